@@ -1,0 +1,14 @@
+// Lampenring: light the lamps of the ring, then build the patterns of the second disc.
+#include "toolkit/Forms.h"
+#include "unit1/unit1.h"
+#include "unit2/unit2.h"
+
+int main() {
+  using toolkit::Application;
+  toolkit::RequireDerivedFormResource = true;
+  Application->Initialize();
+  Application->CreateForm(unit1::Form1);
+  Application->CreateForm(unit2::Form2);
+  Application->Run();
+  return 0;
+}

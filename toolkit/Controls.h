@@ -1,0 +1,141 @@
+// The controls a window definition can hold. Each takes mouse input anywhere in its box and paints
+// itself GDI-like: exact colours, no antialiasing.
+#pragma once
+
+#include <string>
+
+#include "toolkit/Classes.h"
+#include "toolkit/Graphics.h"
+
+namespace toolkit {
+
+class TForm;
+
+namespace detail {
+class ControlWidget;
+}  // namespace detail
+
+enum TCursor : int { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crHandPoint = -21 };
+
+class TControl : public TComponent {
+ public:
+  ~TControl() override;
+
+  [[nodiscard]] int GetLeft() const { return left_; }
+  void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+  [[nodiscard]] int GetTop() const { return top_; }
+  void SetTop(int value) { SetBounds(left_, value, width_, height_); }
+  [[nodiscard]] int GetWidth() const { return width_; }
+  void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+  [[nodiscard]] int GetHeight() const { return height_; }
+  void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  [[nodiscard]] bool GetVisible() const { return visible_; }
+  void SetVisible(bool value);
+  [[nodiscard]] std::string GetHint() const { return hint_; }
+  void SetHint(std::string value);
+  [[nodiscard]] bool GetShowHint() const { return show_hint_; }
+  void SetShowHint(bool value);
+  [[nodiscard]] TCursor GetCursor() const { return cursor_; }
+  void SetCursor(TCursor value);
+
+  Prop<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
+  Prop<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
+  Prop<TControl, int, &TControl::GetWidth, &TControl::SetWidth> Width{this};
+  Prop<TControl, int, &TControl::GetHeight, &TControl::SetHeight> Height{this};
+  Prop<TControl, bool, &TControl::GetVisible, &TControl::SetVisible> Visible{this};
+  Prop<TControl, std::string, &TControl::GetHint, &TControl::SetHint> Hint{this};
+  Prop<TControl, bool, &TControl::GetShowHint, &TControl::SetShowHint> ShowHint{this};
+  Prop<TControl, TCursor, &TControl::GetCursor, &TControl::SetCursor> Cursor{this};
+
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnClick;
+
+  // Runs the click handler exactly as a click by the player would.
+  virtual void Click();
+  // Paints the control now, not at the next turn of the event loop.
+  void Repaint();
+
+  [[nodiscard]] TForm* Form() const { return form_; }
+  [[nodiscard]] detail::ControlWidget* Widget() const { return widget_; }
+
+  // Input, as the native side delivers it; positions relative to this control.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+ protected:
+  // Every control lives on a form, which owns it; `widget` is its native side.
+  TControl(TForm* AOwner, detail::ControlWidget* widget);
+  void Invalidate();
+
+ private:
+  TForm* form_;
+  detail::ControlWidget* widget_;
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool visible_ = true;
+  bool show_hint_ = false;
+  bool click_armed_ = false;
+  std::string hint_;
+  TCursor cursor_ = crDefault;
+};
+
+enum class TShapeType { stRectangle, stCircle, stEllipse };
+
+class TShape : public TControl {
+ public:
+  explicit TShape(TForm* AOwner);
+  TBrush Brush;
+  TPen Pen;
+  [[nodiscard]] TShapeType GetShape() const { return shape_; }
+  void SetShape(TShapeType value);
+  Prop<TShape, TShapeType, &TShape::GetShape, &TShape::SetShape> Shape{this};
+
+ private:
+  TShapeType shape_ = TShapeType::stRectangle;
+};
+
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TForm* AOwner);
+  [[nodiscard]] std::string GetCaption() const { return caption_; }
+  void SetCaption(std::string value);
+  [[nodiscard]] TColor GetColor() const { return color_; }
+  void SetColor(TColor value);
+  [[nodiscard]] bool GetTransparent() const { return transparent_; }
+  void SetTransparent(bool value);
+  [[nodiscard]] const TFontSpec& GetFont() const { return font_; }
+  void SetFont(TFontSpec value);
+
+  Prop<TLabel, std::string, &TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
+  Prop<TLabel, TColor, &TLabel::GetColor, &TLabel::SetColor> Color{this};
+  Prop<TLabel, bool, &TLabel::GetTransparent, &TLabel::SetTransparent> Transparent{this};
+
+ private:
+  std::string caption_;
+  TColor color_ = clDefault;
+  bool transparent_ = true;
+  TFontSpec font_;
+};
+
+class TButton : public TControl {
+ public:
+  explicit TButton(TForm* AOwner);
+  [[nodiscard]] std::string GetCaption() const { return caption_; }
+  void SetCaption(std::string value);
+  [[nodiscard]] const TFontSpec& GetFont() const { return font_; }
+  void SetFont(TFontSpec value);
+
+  Prop<TButton, std::string, &TButton::GetCaption, &TButton::SetCaption> Caption{this};
+
+ private:
+  std::string caption_;
+  TFontSpec font_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,231 @@
+// Forms, the application object and the screen. A form is built only from its stored window
+// definition: the definition creates the controls, fills the form's published fields and binds
+// events to the handlers the form publishes by name.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "toolkit/Classes.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Graphics.h"
+
+namespace toolkit {
+
+namespace detail {
+class FormWidget;
+}  // namespace detail
+
+// The native window handle (an X11 window id, an HWND on Windows).
+using THandle = std::uintptr_t;
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TPosition {
+  poDesignedPosition,
+  poDefault,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter
+};
+enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop, fsSplash, fsSystemStayOnTop };
+using enum TFormBorderStyle;
+using enum TPosition;
+using enum TFormStyle;
+
+// A window definition that cannot be used as it stands: names the definition and the key.
+class EFormDefinitionError : public std::runtime_error {
+ public:
+  EFormDefinitionError(const std::string& definition, const std::string& key,
+                       const std::string& problem);
+  [[nodiscard]] const std::string& Definition() const { return definition_; }
+  [[nodiscard]] const std::string& Key() const { return key_; }
+
+ private:
+  std::string definition_;
+  std::string key_;
+};
+
+class TForm;
+
+// What a form class offers its definition: the fields that receive its controls and the
+// handlers that events may be bound to, each under its name.
+class TPublisher {
+ public:
+  using Handler = std::variant<TNotifyEvent, TMouseEvent, TMouseMoveEvent>;
+  using FieldSetter = std::function<bool(TComponent*)>;  // false: the component has the wrong class
+
+  explicit TPublisher(TForm* form) : form_(form) {}
+
+  template <class C>
+  void Field(const std::string& name, C*& field) {
+    fields_[Key(name)] = {name, [&field](TComponent* component) {
+                            field = dynamic_cast<C*>(component);
+                            return field != nullptr;
+                          }};
+  }
+
+  template <class F>
+  void Method(const std::string& name, void (F::*method)(TObject*)) {
+    auto* self = static_cast<F*>(form_);
+    methods_[Key(name)] = TNotifyEvent([self, method](TObject* s) { (self->*method)(s); });
+  }
+  template <class F>
+  void Method(const std::string& name,
+              void (F::*method)(TObject*, TMouseButton, TShiftState, int, int)) {
+    auto* self = static_cast<F*>(form_);
+    methods_[Key(name)] =
+        TMouseEvent([self, method](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+          (self->*method)(s, b, sh, x, y);
+        });
+  }
+  template <class F>
+  void Method(const std::string& name, void (F::*method)(TObject*, TShiftState, int, int)) {
+    auto* self = static_cast<F*>(form_);
+    methods_[Key(name)] = TMouseMoveEvent(
+        [self, method](TObject* s, TShiftState sh, int x, int y) { (self->*method)(s, sh, x, y); });
+  }
+
+  [[nodiscard]] const Handler* FindMethod(std::string_view name) const;
+  struct FieldEntry {
+    std::string name;
+    FieldSetter set;
+  };
+  [[nodiscard]] const std::map<std::string, FieldEntry>& Fields() const { return fields_; }
+
+ private:
+  static std::string Key(std::string_view name);
+  TForm* form_;
+  std::map<std::string, FieldEntry> fields_;
+  std::map<std::string, Handler> methods_;
+};
+
+class TForm : public TComponent {
+ public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  // The class name that names the form's stored definition ("TForm1").
+  [[nodiscard]] virtual std::string_view ClassName() const = 0;
+
+  [[nodiscard]] int GetLeft() const;
+  void SetLeft(int value);
+  [[nodiscard]] int GetTop() const;
+  void SetTop(int value);
+  [[nodiscard]] int GetWidth() const;
+  void SetWidth(int value);
+  [[nodiscard]] int GetHeight() const;
+  void SetHeight(int value);
+  [[nodiscard]] int GetClientWidth() const;
+  void SetClientWidth(int value);
+  [[nodiscard]] int GetClientHeight() const;
+  void SetClientHeight(int value);
+  [[nodiscard]] TColor GetColor() const { return color_; }
+  void SetColor(TColor value);
+  [[nodiscard]] std::string GetCaption() const { return caption_; }
+  void SetCaption(std::string value);
+  [[nodiscard]] bool GetVisible() const;
+  void SetVisible(bool value);
+  [[nodiscard]] TFormStyle GetFormStyle() const { return form_style_; }
+  void SetFormStyle(TFormStyle value);
+  [[nodiscard]] TFormBorderStyle GetBorderStyle() const { return border_style_; }
+  void SetBorderStyle(TFormBorderStyle value);
+  [[nodiscard]] TPosition GetPosition() const { return position_; }
+  void SetPosition(TPosition value) { position_ = value; }
+  // Creates the native window on first use; it then stays the same for the form's whole life.
+  [[nodiscard]] THandle GetHandle() const;
+
+  Prop<TForm, int, &TForm::GetLeft, &TForm::SetLeft> Left{this};
+  Prop<TForm, int, &TForm::GetTop, &TForm::SetTop> Top{this};
+  Prop<TForm, int, &TForm::GetWidth, &TForm::SetWidth> Width{this};
+  Prop<TForm, int, &TForm::GetHeight, &TForm::SetHeight> Height{this};
+  Prop<TForm, int, &TForm::GetClientWidth, &TForm::SetClientWidth> ClientWidth{this};
+  Prop<TForm, int, &TForm::GetClientHeight, &TForm::SetClientHeight> ClientHeight{this};
+  Prop<TForm, TColor, &TForm::GetColor, &TForm::SetColor> Color{this};
+  Prop<TForm, std::string, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
+  Prop<TForm, bool, &TForm::GetVisible, &TForm::SetVisible> Visible{this};
+  Prop<TForm, TFormStyle, &TForm::GetFormStyle, &TForm::SetFormStyle> FormStyle{this};
+  Prop<TForm, TFormBorderStyle, &TForm::GetBorderStyle, &TForm::SetBorderStyle> BorderStyle{this};
+  Prop<TForm, TPosition, &TForm::GetPosition, &TForm::SetPosition> Position{this};
+  Prop<TForm, THandle, &TForm::GetHandle, nullptr> Handle{this};
+
+  TNotifyEvent OnCreate;
+
+  void Show();
+  void Hide();
+  void Close();
+
+  // Builds the form from a definition given as JSON text and runs its creation handler; `source`
+  // names the definition in errors. CreateForm does this with the embedded definition.
+  void LoadDefinition(std::string_view json, const std::string& source);
+
+  [[nodiscard]] detail::FormWidget* Widget() const { return widget_.get(); }
+
+ protected:
+  // A form class publishes its control fields and handlers here.
+  virtual void Publish(TPublisher& /*publisher*/) {}
+
+ private:
+  friend class TApplication;
+  void LoadFromResource();
+  std::unique_ptr<detail::FormWidget> widget_;
+  TColor color_ = clBtnFace;
+  std::string caption_;
+  TFormStyle form_style_ = fsNormal;
+  TFormBorderStyle border_style_ = bsSizeable;
+  TPosition position_ = poDesignedPosition;
+};
+
+// Set before the first form is created: a form class with no stored definition is then an error.
+extern bool RequireDerivedFormResource;
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  void Initialize();
+  template <class T>
+  void CreateForm(T*& reference) {
+    auto form = std::make_unique<T>(this);
+    reference = form.get();
+    T* raw = Own(std::move(form));
+    AddForm(raw);
+  }
+  // Shows the main form and runs the event loop until the main form closes.
+  void Run();
+  [[nodiscard]] TForm* MainForm() const { return main_form_; }
+  // Ends the event loop as the closing main form does.
+  void Terminate();
+  // Destroys every form, the main form included; the next form created is the main form again.
+  void DestroyForms();
+
+ private:
+  void AddForm(TForm* form);
+  TForm* main_form_ = nullptr;
+};
+
+extern TApplication* Application;
+
+class TScreen {
+ public:
+  [[nodiscard]] int GetWidth() const;
+  [[nodiscard]] int GetHeight() const;
+  Prop<TScreen, int, &TScreen::GetWidth, nullptr> Width{this};
+  Prop<TScreen, int, &TScreen::GetHeight, nullptr> Height{this};
+};
+
+extern TScreen* Screen;
+
+// The native half of colour keying: from now on every pixel of the window that is exactly `key`
+// is neither drawn nor hit; std::nullopt turns keying off. False if no form has that handle.
+bool SetWindowColorKey(THandle handle, std::optional<TColor> key);
+// Whether a form's native window has this handle.
+bool IsWindowHandle(THandle handle);
+
+}  // namespace toolkit

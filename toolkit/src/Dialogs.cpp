@@ -1,0 +1,134 @@
+#include "toolkit/Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <utility>
+
+#include "Native.h"
+#include "Platform.h"
+#include "toolkit/Forms.h"
+
+namespace toolkit {
+
+namespace {
+
+// A message box whose frame, not its client area, stands at the requested point. Before a
+// window is mapped nobody knows how large the window manager's frame will be, and some window
+// managers put the client where the frame was asked for: the box checks where it ended up and
+// moves again until the frame is where it belongs.
+class PlacedMessageBox final : public QMessageBox {
+ public:
+  PlacedMessageBox(QWidget* parent, QPoint frameTopLeft)
+      : QMessageBox(parent), target_(frameTopLeft) {
+    move(target_);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    move(target_);
+    QTimer::singleShot(0, this, [this] { Correct(); });
+  }
+  void moveEvent(QMoveEvent* event) override {
+    QMessageBox::moveEvent(event);
+    Correct();
+  }
+
+ private:
+  void Correct() {
+    if (!isVisible() || frameGeometry().topLeft() == target_ || corrections_ >= kMaxCorrections) {
+      return;
+    }
+    ++corrections_;
+    move(target_);
+  }
+  static constexpr int kMaxCorrections = 8;
+  QPoint target_;
+  int corrections_ = 0;
+};
+
+QString Title(TMsgDlgType type) {
+  switch (type) {
+    case mtWarning:
+      return QStringLiteral("Warnung");
+    case mtError:
+      return QStringLiteral("Fehler");
+    case mtConfirmation:
+      return QStringLiteral("Bestätigung");
+    case mtInformation:
+      return QStringLiteral("Information");
+    case mtCustom:
+      break;
+  }
+  return QStringLiteral("lampenring");
+}
+
+QMessageBox::Icon Icon(TMsgDlgType type) {
+  switch (type) {
+    case mtWarning:
+      return QMessageBox::Warning;
+    case mtError:
+      return QMessageBox::Critical;
+    case mtConfirmation:
+      return QMessageBox::Question;
+    case mtInformation:
+      return QMessageBox::Information;
+    case mtCustom:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// The window that opens the dialog is the one the player is using, else the main form.
+QWidget* Opener() {
+  if (auto* active = dynamic_cast<detail::FormWidget*>(QApplication::activeWindow())) {
+    return active;
+  }
+  TForm* main = Application->MainForm();
+  return main == nullptr ? nullptr : main->Widget();
+}
+
+}  // namespace
+
+int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                  long /*HelpCtx*/, int X, int Y) {
+  detail::EnsureQApplication();
+  PlacedMessageBox box(Opener(), QPoint(X, Y));
+  // Above the discs, which stay on top of everything else.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowTitle(Title(DlgType));
+  box.setIcon(Icon(DlgType));
+  box.setText(detail::ToQString(Msg));
+  const std::pair<TMsgDlgBtn, std::pair<const char*, int>> kinds[] = {
+      {mbYes, {"&Ja", mrYes}},        {mbNo, {"&Nein", mrNo}},
+      {mbOK, {"OK", mrOk}},           {mbCancel, {"Abbrechen", mrCancel}},
+      {mbAbort, {"Abbrechen", 3}},    {mbRetry, {"&Wiederholen", 4}},
+      {mbIgnore, {"&Ignorieren", 5}}, {mbAll, {"&Alle", 8}},
+      {mbHelp, {"&Hilfe", 9}},        {mbClose, {"&Schließen", mrClose}},
+  };
+  std::vector<std::pair<QAbstractButton*, int>> results;
+  for (const auto& [flag, kind] : kinds) {
+    if ((Buttons & flag) == 0) continue;
+    const QMessageBox::ButtonRole role =
+        flag == mbOK || flag == mbYes ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
+    QPushButton* button = box.addButton(QString::fromUtf8(kind.first), role);
+    results.emplace_back(button, kind.second);
+    if (results.size() == 1) box.setDefaultButton(button);
+  }
+  if (results.empty()) {
+    results.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+  }
+  if (results.size() == 1) box.setEscapeButton(results.front().first);
+  box.exec();
+  for (const auto& [button, result] : results) {
+    if (box.clickedButton() == button) return result;
+  }
+  return mrCancel;
+}
+
+}  // namespace toolkit

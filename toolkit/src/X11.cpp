@@ -1,0 +1,92 @@
+#include "X11.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef LAMPENRING_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#endif
+
+namespace toolkit::detail {
+
+#ifdef LAMPENRING_HAVE_XCB
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  if (reply == nullptr) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc): xcb hands out malloc'd replies
+  return atom;
+}
+
+}  // namespace
+
+bool SetX11StayOnTop(QWidget& window, bool on) {
+  auto* x11 =
+      qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return false;
+  xcb_connection_t* connection = x11->connection();
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+  const xcb_atom_t above = Atom(connection, "_NET_WM_STATE_ABOVE");
+  const xcb_atom_t staysOnTop = Atom(connection, "_NET_WM_STATE_STAYS_ON_TOP");
+  if (state == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return false;
+
+  if (!window.isVisible()) {
+    // Not mapped yet: the window manager reads the state when the window is mapped, and Qt adds
+    // its own states to the ones it finds there.
+    std::vector<xcb_atom_t> atoms;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+      if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+      }
+      std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc)
+    }
+    std::erase_if(atoms, [&](xcb_atom_t a) { return a == above || a == staysOnTop; });
+    if (on) {
+      atoms.push_back(above);
+      if (staysOnTop != XCB_ATOM_NONE) atoms.push_back(staysOnTop);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+  } else {
+    // Mapped: the window manager owns the state and takes requests for it (EWMH).
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = state;
+    event.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+    event.data.data32[1] = above;
+    event.data.data32[2] = staysOnTop;
+    event.data.data32[3] = 1;  // from an ordinary application
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+  }
+  xcb_flush(connection);
+  return true;
+}
+
+#else
+
+bool SetX11StayOnTop(QWidget& /*window*/, bool /*on*/) {
+  return false;
+}
+
+#endif
+
+}  // namespace toolkit::detail
