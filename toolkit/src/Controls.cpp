@@ -213,15 +213,6 @@ QPoint ControlWidget::LocalPos(const QMouseEvent& event) const {
 void ControlWidget::Press(QMouseEvent& event, bool doubleClick) {
   event.accept();
   if (control_ == nullptr) return;
-  // Qt reports the second press of a quick pair as a double click, on some paths beside an
-  // ordinary press of the same moment: each physical press must reach the handler exactly once.
-  if (have_last_press_ && event.timestamp() == last_press_time_ &&
-      event.button() == last_press_button_) {
-    return;
-  }
-  have_last_press_ = true;
-  last_press_time_ = event.timestamp();
-  last_press_button_ = event.button();
   pressed_ = true;
   update();
   const QPoint p = LocalPos(event);

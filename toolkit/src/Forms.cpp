@@ -388,7 +388,11 @@ void FormWidget::UpdateShape(const QRect& area, bool force) {
   shape_ = shape;
   // An empty mask would mean "no mask" to Qt; a window keyed away completely keeps one pixel
   // outside its own area instead, which shows nothing and takes no input.
-  setMask(shape_.isEmpty() ? QRegion(-1, -1, 1, 1) : shape_);
+  // Platforms without a screen have nothing to shape (and say so on every try); the shape is
+  // still kept, for whoever asks.
+  static const bool screenless = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                                 QGuiApplication::platformName() == QLatin1String("minimal");
+  if (!screenless) setMask(shape_.isEmpty() ? QRegion(-1, -1, 1, 1) : shape_);
 }
 
 QRegion RegionNotKey(const QImage& image, QRgb key, QPoint origin) {

@@ -47,11 +47,6 @@ class ControlWidget : public QWidget {
   TControl* control_ = nullptr;
   bool hovered_ = false;
   bool pressed_ = false;
-  // The press most recently delivered, so that a second event for the same physical press
-  // (a double-click event beside its press) reaches the handler only once.
-  ulong last_press_time_ = 0;
-  Qt::MouseButton last_press_button_ = Qt::NoButton;
-  bool have_last_press_ = false;
 };
 
 ControlWidget* NewShapeWidget(TForm* form);

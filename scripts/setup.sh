@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what Lampenring needs and is not there yet (Debian 12, apt-get). As root, or through
+# sudo. Quick when everything is already installed.
+#   scripts/setup.sh play|test|bench|package [--dry-run]
+set -euo pipefail
+
+purpose=${1:-play}
+dry_run=false
+[[ ${2:-} == --dry-run ]] && dry_run=true
+
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev)
+run=(fonts-liberation fonts-dejavu-core)
+tests=(googletest libgtest-dev xvfb xauth openbox libx11-dev libxext-dev libxtst-dev x11-utils
+       xdotool imagemagick strace desktop-file-utils appstream man-db binutils-mingw-w64-x86-64
+       dpkg-dev file clang-format)
+
+case $purpose in
+  play) wanted=("${build[@]}" "${run[@]}") ;;
+  test) wanted=("${build[@]}" "${run[@]}" "${tests[@]}") ;;
+  bench) wanted=("${build[@]}" "${run[@]}" xvfb x11-utils libx11-dev libxtst-dev libxext-dev
+                 libbenchmark-dev) ;;
+  package) wanted=("${build[@]}" "${run[@]}" dpkg-dev file) ;;
+  -h|--help) sed -n '2,4p' "$0"; exit 0 ;;
+  *) echo "setup.sh: unknown purpose '$purpose' (play, test, bench or package)" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [[ $status == "install ok installed" ]] || missing+=("$pkg")
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "setup: everything for '$purpose' is installed"
+  exit 0
+fi
+echo "setup: installing ${missing[*]}"
+$dry_run && exit 0
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "setup: run as root or install sudo" >&2; exit 1; }
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

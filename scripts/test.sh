@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. Tests that need a screen start their own Xvfb (and
+# openbox where stacking matters); the rest run on Qt's offscreen platform.
+#   scripts/test.sh [--dry-run] [ctest arguments...]
+#   BUILD_DIR=build-asan SANITIZE=1 scripts/test.sh   (the same under ASan and UBSan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ ${1:-} == --dry-run ]]; then
+  scripts/setup.sh test --dry-run
+  echo "test: would build ${BUILD_DIR:-build} and run ctest"
+  exit 0
+fi
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,6p' "$0"; exit 0; }
+scripts/setup.sh test
+build_dir=${BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAMPENRING_WERROR=ON \
+  -DLAMPENRING_SANITIZE="${SANITIZE:-OFF}" >/dev/null
+cmake --build "$build_dir"
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,364 @@
+#include "support/X11Session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;  // NOLINT(readability-redundant-declaration)
+
+namespace testing_support {
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+namespace {
+
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    vars[entry.substr(0, entry.find('='))] = entry;
+  }
+  for (const std::string& entry : extra) vars[entry.substr(0, entry.find('='))] = entry;
+  std::vector<std::string> merged;
+  merged.reserve(vars.size());
+  for (auto& [name, entry] : vars) merged.push_back(entry);
+  return merged;
+}
+
+std::vector<char*> CStrings(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  out.reserve(strings.size() + 1);
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Process
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+  char name[] = "/tmp/lampenring-test-output-XXXXXX";
+  const int out = mkstemp(name);
+  if (out < 0) throw std::runtime_error("cannot create an output file");
+  output_file_ = name;
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = MergedEnvironment(extraEnv);
+  std::vector<char*> cargs = CStrings(args);
+  std::vector<char*> cenv = CStrings(env);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    const int devnull = open("/dev/null", O_RDONLY);
+    if (devnull >= 0) dup2(devnull, STDIN_FILENO);
+    execve(cargs.front(), cargs.data(), cenv.data());
+    _exit(127);
+  }
+  close(out);
+}
+
+Process::~Process() {
+  if (pid_ > 0 && !status_) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  if (!output_file_.empty()) unlink(output_file_.c_str());
+}
+
+std::optional<int> Process::WaitForExit(std::chrono::milliseconds timeout) {
+  WaitUntil([this] { return !Running(); }, timeout);
+  return status_;
+}
+
+bool Process::Running() {
+  if (status_) return false;
+  int status = 0;
+  const pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done == pid_) {
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
+  return true;
+}
+
+std::string Process::Output() const {
+  std::ifstream in(output_file_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// ---------------------------------------------------------------------------------------------
+// XServer
+
+XServer::XServer(bool windowManager, int width, int height) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  xvfb_ = fork();
+  if (xvfb_ < 0) throw std::runtime_error("fork failed");
+  if (xvfb_ == 0) {
+    close(fds[0]);
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, STDIN_FILENO);
+    dup2(devnull, STDOUT_FILENO);
+    dup2(devnull, STDERR_FILENO);
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
+  display_ = ":" + number;
+  if (windowManager) {
+    wm_.emplace(std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"}, Env());
+    XClient client(display_);
+    // The window manager is up once it has announced itself on the root window.
+    const bool up = WaitUntil([&] { return client.FindWindow("Openbox").has_value(); });
+    if (!up) throw std::runtime_error("openbox did not start");
+  }
+}
+
+XServer::~XServer() {
+  wm_.reset();
+  if (xvfb_ > 0) {
+    kill(xvfb_, SIGTERM);
+    int status = 0;
+    waitpid(xvfb_, &status, 0);
+  }
+}
+
+std::vector<std::string> XServer::Env() const {
+  return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=/tmp"};
+}
+
+// ---------------------------------------------------------------------------------------------
+// XClient
+
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  if (display_ == nullptr) throw std::runtime_error("cannot open display " + display);
+}
+
+XClient::~XClient() { XCloseDisplay(display_); }
+
+namespace {
+
+std::string NameOf(Display* dpy, Window window) {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(dpy, window, &name) != 0 && name != nullptr) {
+    result = name;
+    XFree(name);
+  }
+  return result;
+}
+
+std::optional<Window> FindNamed(Display* dpy, Window under, const std::string& title,
+                                bool mappedOnly) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(dpy, under, &root, &parent, &children, &count) == 0) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned i = count; i-- > 0 && !found;) {
+    XWindowAttributes attrs{};
+    const bool mapped =
+        XGetWindowAttributes(dpy, children[i], &attrs) != 0 && attrs.map_state == IsViewable;
+    if (NameOf(dpy, children[i]) == title && (mapped || !mappedOnly)) {
+      found = children[i];
+    } else {
+      found = FindNamed(dpy, children[i], title, mappedOnly);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+std::optional<XClient::Window> XClient::FindWindow(const std::string& title) {
+  if (title == "Openbox") {
+    // openbox names its check window on the root's _NET_SUPPORTING_WM_CHECK.
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &data) == Success &&
+        data != nullptr) {
+      const Window w = *reinterpret_cast<Window*>(data);
+      XFree(data);
+      if (items == 1) return w;
+    }
+    return std::nullopt;
+  }
+  return FindNamed(display_, DefaultRootWindow(display_), title, true);
+}
+
+XClient::Window XClient::WaitForWindow(const std::string& title,
+                                       std::chrono::milliseconds timeout) {
+  std::optional<Window> found;
+  WaitUntil([&] { return (found = FindWindow(title)).has_value(); }, timeout);
+  if (!found) throw std::runtime_error("no window titled " + title + " appeared");
+  return *found;
+}
+
+Rect XClient::Geometry(Window window) {
+  XWindowAttributes attrs{};
+  XGetWindowAttributes(display_, window, &attrs);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y, attrs.width, attrs.height};
+}
+
+XClient::Window XClient::TopLevelOf(Window window) {
+  const Window rootWindow = DefaultRootWindow(display_);
+  Window current = window;
+  while (true) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, current, &root, &parent, &children, &count) == 0) return current;
+    if (children != nullptr) XFree(children);
+    if (parent == rootWindow || parent == 0) return current;
+    current = parent;
+  }
+}
+
+Rect XClient::FrameGeometry(Window window) { return Geometry(TopLevelOf(window)); }
+
+bool XClient::Viewable(Window window) {
+  XWindowAttributes attrs{};
+  return XGetWindowAttributes(display_, window, &attrs) != 0 && attrs.map_state == IsViewable;
+}
+
+std::vector<Rect> XClient::Shape(Window window) {
+  int count = 0;
+  int ordering = 0;
+  XRectangle* rects =
+      XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
+  std::vector<Rect> out;
+  for (int i = 0; i < count; ++i) out.push_back({rects[i].x, rects[i].y, rects[i].width, rects[i].height});
+  if (rects != nullptr) XFree(rects);
+  return out;
+}
+
+std::optional<XClient::Window> XClient::TopLevelAt(int x, int y) {
+  const Window root = DefaultRootWindow(display_);
+  int tx = 0;
+  int ty = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, root, root, x, y, &tx, &ty, &child);
+  if (child == 0) return std::nullopt;
+  // Under a window manager the child of the root is its frame: the client is inside it, the
+  // window whose title the test knows.
+  Window current = child;
+  while (NameOf(display_, current).empty()) {
+    Window next = 0;
+    int cx = 0;
+    int cy = 0;
+    XTranslateCoordinates(display_, root, current, x, y, &cx, &cy, &next);
+    if (next == 0) break;
+    current = next;
+  }
+  return current;
+}
+
+std::vector<XClient::Window> XClient::StackingOrder() {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+  std::vector<Window> out(children, children + count);
+  if (children != nullptr) XFree(children);
+  return out;
+}
+
+void XClient::MoveTo(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+}
+
+void XClient::Press(unsigned button) {
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XSync(display_, False);
+}
+
+void XClient::Release(unsigned button) {
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XClient::Click(int x, int y, unsigned button) {
+  MoveTo(x, y);
+  Press(button);
+  Release(button);
+}
+
+void XClient::Key(const std::string& keysym) {
+  const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str()));
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XSync(display_, False);
+}
+
+std::uint32_t XClient::Pixel(int x, int y) { return Pixels({x, y, 1, 1}).front(); }
+
+std::vector<std::uint32_t> XClient::Pixels(const Rect& area) {
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
+                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                            AllPlanes, ZPixmap);
+  std::vector<std::uint32_t> out;
+  if (image == nullptr) return out;
+  out.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      out.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFU));
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+int XClient::ScreenWidth() { return DisplayWidth(display_, DefaultScreen(display_)); }
+int XClient::ScreenHeight() { return DisplayHeight(display_, DefaultScreen(display_)); }
+void XClient::Sync() { XSync(display_, False); }
+
+}  // namespace testing_support
