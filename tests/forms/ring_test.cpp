@@ -5,8 +5,8 @@
 #include <QTest>
 #include <set>
 
-#include "support/GameFixture.h"
 #include "src/Native.h"
+#include "support/GameFixture.h"
 #include "toolkit/Graphics.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST_F(RingTest, PressingTwiceRestoresAndCountsTwoAlsoAsAFastDoubleClick) {
 }
 
 TEST_F(RingTest, EveryMouseButtonSwitchesAndCounts) {
-  const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
+  const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton,   Qt::MiddleButton,
                                      Qt::BackButton, Qt::ForwardButton, Qt::ExtraButton3};
   int presses = 0;
   unsigned expected = 0;

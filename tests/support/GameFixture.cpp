@@ -20,7 +20,9 @@ DialogCloser::DialogCloser(CloseBy how) : how_(how) {
   timer_.start();
 }
 
-DialogCloser::~DialogCloser() { timer_.stop(); }
+DialogCloser::~DialogCloser() {
+  timer_.stop();
+}
 
 void DialogCloser::Poll() {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -67,7 +69,9 @@ void GameTest::TearDown() {
 }
 
 namespace {
-QWindow* WindowOf(TForm& form) { return form.Widget()->windowHandle(); }
+QWindow* WindowOf(TForm& form) {
+  return form.Widget()->windowHandle();
+}
 }  // namespace
 
 void GameTest::Press(TForm& form, QPoint point, Qt::MouseButton button) {
@@ -105,8 +109,12 @@ unsigned PatternOf(const std::array<toolkit::TShape*, 7>& lamps) {
 }
 }  // namespace
 
-unsigned GameTest::BoardPattern() { return PatternOf(Board().Lamps()); }
-unsigned GameTest::PatternPattern() { return PatternOf(Pattern().Lamps()); }
+unsigned GameTest::BoardPattern() {
+  return PatternOf(Board().Lamps());
+}
+unsigned GameTest::PatternPattern() {
+  return PatternOf(Pattern().Lamps());
+}
 
 unsigned RingMask(int lamp) {
   const auto bit = [](int i) { return 1U << static_cast<unsigned>((i + 7) % 7); };
@@ -144,7 +152,8 @@ SeenDialog GameTest::EnterPatternStage() {
 std::vector<std::string> GameTest::LampColours(const TForm& form) {
   std::vector<std::string> colours;
   const auto* board = dynamic_cast<const unit1::TForm1*>(&form);
-  const auto lamps = board != nullptr ? board->Lamps() : dynamic_cast<const unit2::TForm2&>(form).Lamps();
+  const auto lamps =
+      board != nullptr ? board->Lamps() : dynamic_cast<const unit2::TForm2&>(form).Lamps();
   for (toolkit::TShape* lamp : lamps) {
     const toolkit::TColor c = lamp->Brush.GetColor();
     colours.emplace_back(c == toolkit::clYellow ? "on" : (c == toolkit::clScrollBar ? "off" : "?"));

@@ -57,8 +57,7 @@ class GameTest : public ::testing::Test {
 
   // Mouse input at a client point of a form's window: hit-tested by the toolkit like a real one.
   static void Press(toolkit::TForm& form, QPoint point, Qt::MouseButton button = Qt::LeftButton);
-  static void Release(toolkit::TForm& form, QPoint point,
-                      Qt::MouseButton button = Qt::LeftButton);
+  static void Release(toolkit::TForm& form, QPoint point, Qt::MouseButton button = Qt::LeftButton);
   static void Move(toolkit::TForm& form, QPoint point, Qt::MouseButtons held = Qt::LeftButton);
   static void Click(toolkit::TForm& form, QPoint point, Qt::MouseButton button = Qt::LeftButton);
   // The centre of a control's box, in its window's client coordinates.

@@ -169,7 +169,9 @@ XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_s
   if (display_ == nullptr) throw std::runtime_error("cannot open display " + display);
 }
 
-XClient::~XClient() { XCloseDisplay(display_); }
+XClient::~XClient() {
+  XCloseDisplay(display_);
+}
 
 namespace {
 
@@ -261,7 +263,9 @@ XClient::Window XClient::TopLevelOf(Window window) {
   }
 }
 
-Rect XClient::FrameGeometry(Window window) { return Geometry(TopLevelOf(window)); }
+Rect XClient::FrameGeometry(Window window) {
+  return Geometry(TopLevelOf(window));
+}
 
 bool XClient::Viewable(Window window) {
   XWindowAttributes attrs{};
@@ -271,10 +275,10 @@ bool XClient::Viewable(Window window) {
 std::vector<Rect> XClient::Shape(Window window) {
   int count = 0;
   int ordering = 0;
-  XRectangle* rects =
-      XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
+  XRectangle* rects = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
   std::vector<Rect> out;
-  for (int i = 0; i < count; ++i) out.push_back({rects[i].x, rects[i].y, rects[i].width, rects[i].height});
+  for (int i = 0; i < count; ++i)
+    out.push_back({rects[i].x, rects[i].y, rects[i].width, rects[i].height});
   if (rects != nullptr) XFree(rects);
   return out;
 }
@@ -339,7 +343,9 @@ void XClient::Key(const std::string& keysym) {
   XSync(display_, False);
 }
 
-std::uint32_t XClient::Pixel(int x, int y) { return Pixels({x, y, 1, 1}).front(); }
+std::uint32_t XClient::Pixel(int x, int y) {
+  return Pixels({x, y, 1, 1}).front();
+}
 
 std::vector<std::uint32_t> XClient::Pixels(const Rect& area) {
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
@@ -357,8 +363,14 @@ std::vector<std::uint32_t> XClient::Pixels(const Rect& area) {
   return out;
 }
 
-int XClient::ScreenWidth() { return DisplayWidth(display_, DefaultScreen(display_)); }
-int XClient::ScreenHeight() { return DisplayHeight(display_, DefaultScreen(display_)); }
-void XClient::Sync() { XSync(display_, False); }
+int XClient::ScreenWidth() {
+  return DisplayWidth(display_, DefaultScreen(display_));
+}
+int XClient::ScreenHeight() {
+  return DisplayHeight(display_, DefaultScreen(display_));
+}
+void XClient::Sync() {
+  XSync(display_, False);
+}
 
 }  // namespace testing_support
