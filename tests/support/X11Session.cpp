@@ -363,6 +363,52 @@ std::vector<std::uint32_t> XClient::Pixels(const Rect& area) {
   return out;
 }
 
+XClient::Window XClient::CreateWindow(const Rect& area, const std::string& title) {
+  const int screen = DefaultScreen(display_);
+  const Window window = XCreateSimpleWindow(
+      display_, DefaultRootWindow(display_), area.x, area.y, static_cast<unsigned>(area.width),
+      static_cast<unsigned>(area.height), 0, BlackPixel(display_, screen), 0x336699);
+  XStoreName(display_, window, title.c_str());
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = area.x;
+  hints.y = area.y;
+  hints.width = area.width;
+  hints.height = area.height;
+  XSetWMNormalHints(display_, window, &hints);
+  XSelectInput(display_, window, ButtonPressMask | StructureNotifyMask);
+  XMapWindow(display_, window);
+  XSync(display_, False);
+  WaitUntil([&] { return Viewable(window); });
+  return window;
+}
+
+bool XClient::WaitForButtonPress(Window window, std::chrono::milliseconds timeout) {
+  return WaitUntil(
+      [&] {
+        XEvent event;
+        while (XCheckWindowEvent(display_, window, ButtonPressMask, &event) != 0) {
+          if (event.type == ButtonPress) return true;
+        }
+        return false;
+      },
+      timeout);
+}
+
+void XClient::Activate(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager: the window manager obeys without question
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XRaiseWindow(display_, window);
+  XSync(display_, False);
+}
+
 int XClient::ScreenWidth() {
   return DisplayWidth(display_, DefaultScreen(display_));
 }

@@ -101,6 +101,13 @@ class XClient {
   std::uint32_t Pixel(int x, int y);
   // Every pixel of a root area, row by row, 0xRRGGBB.
   std::vector<std::uint32_t> Pixels(const Rect& area);
+  // A plain window of the test's own, mapped, that records the presses it gets.
+  Window CreateWindow(const Rect& area, const std::string& title);
+  // Whether `window` got a button press within `timeout`.
+  bool WaitForButtonPress(Window window,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Asks the window manager to activate the window, as a click on it or a task bar would.
+  void Activate(Window window);
   int ScreenWidth();
   int ScreenHeight();
   void Sync();

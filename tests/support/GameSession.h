@@ -1,0 +1,111 @@
+// One run of the real game in a private X server, seen and driven from outside as a player would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "support/X11Session.h"
+
+namespace testing_support {
+
+struct Point {
+  int x;
+  int y;
+};
+
+// Centres of the lamps Shape2 .. Shape8 in each window's client coordinates.
+inline constexpr std::array<Point, 7> kBoardLamps = {
+    {{98, 124}, {82, 236}, {154, 316}, {274, 316}, {338, 220}, {306, 116}, {202, 68}}};
+inline constexpr std::array<Point, 7> kPatternLamps = {
+    {{106, 130}, {82, 242}, {162, 330}, {274, 322}, {338, 234}, {314, 130}, {210, 74}}};
+inline constexpr Point kEnde = {217, 370};
+inline constexpr Point kBoardFreeDisc = {208, 150};
+inline constexpr Point kPatternFreeDisc = {210, 160};
+inline constexpr Point kNewPattern = {213, 261};
+
+inline constexpr std::uint32_t kLampOff = 0xC8C8C8;
+inline constexpr std::uint32_t kLampOn = 0xFFFF00;
+
+class GameSession {
+ public:
+  explicit GameSession(bool windowManager = false)
+      : server_(windowManager),
+        game_({LAMPENRING_EXECUTABLE}, server_.Env()),
+        x_(server_.Display()) {
+    board_ = x_.WaitForWindow("Form1");
+    // Started once the board shows its lamps on the screen.
+    const bool drawn = WaitUntil([&] { return Lamp(board_, kBoardLamps.at(0)) == kLampOff; });
+    if (!drawn) ADD_FAILURE() << "the board never showed its lamps; output: " << game_.Output();
+  }
+
+  XClient& X() { return x_; }
+  Process& Game() { return game_; }
+  const XServer& Server() const { return server_; }
+  [[nodiscard]] XClient::Window Board() const { return board_; }
+  XClient::Window PatternWindow() {
+    if (!pattern_) pattern_ = x_.WaitForWindow("Form2");
+    return *pattern_;
+  }
+
+  // A client point of a window in root coordinates.
+  Point At(XClient::Window window, Point client) {
+    const Rect g = x_.Geometry(window);
+    return {g.x + client.x, g.y + client.y};
+  }
+  void ClickAt(XClient::Window window, Point client, unsigned button = 1) {
+    const Point p = At(window, client);
+    x_.Click(p.x, p.y, button);
+  }
+  std::uint32_t Lamp(XClient::Window window, Point client) {
+    const Point p = At(window, client);
+    return x_.Pixel(p.x, p.y);
+  }
+  // The lit lamps of a window as read off the screen, bit 0 for Shape2.
+  unsigned Pattern(XClient::Window window, const std::array<Point, 7>& lamps) {
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < lamps.size(); ++i) {
+      if (Lamp(window, lamps.at(i)) == kLampOn) bits |= 1U << i;
+    }
+    return bits;
+  }
+  bool WaitForBoard(unsigned pattern) {
+    return WaitUntil([&] { return Pattern(board_, kBoardLamps) == pattern; });
+  }
+
+  // Drags with the left button from a client point of the window by (dx, dy), in steps.
+  void Drag(XClient::Window window, Point from, int dx, int dy, unsigned button = 1,
+            int steps = 10) {
+    const Point start = At(window, from);
+    x_.MoveTo(start.x, start.y);
+    x_.Press(button);
+    for (int i = 1; i <= steps; ++i) x_.MoveTo(start.x + dx * i / steps, start.y + dy * i / steps);
+    x_.Release(button);
+  }
+
+ private:
+  XServer server_;
+  Process game_;
+  XClient x_;
+  XClient::Window board_ = 0;
+  std::optional<XClient::Window> pattern_;
+};
+
+// The lamps to press once each so that all-off becomes `pattern` (bit 0 = Shape2).
+inline unsigned PressesFor(unsigned pattern) {
+  for (unsigned presses = 0; presses < 128; ++presses) {
+    unsigned lit = 0;
+    for (unsigned lamp = 0; lamp < 7; ++lamp) {
+      if ((presses & (1U << lamp)) != 0) {
+        lit ^= (1U << lamp) | (1U << ((lamp + 1) % 7)) | (1U << ((lamp + 6) % 7));
+      }
+    }
+    if (lit == pattern) return presses;
+  }
+  return 0;
+}
+
+}  // namespace testing_support
