@@ -1,0 +1,697 @@
+// Lampenring's benchmark: starts the game and a bare Qt program side by side in a private Xvfb,
+// watches them from outside as an X client, runs the in-process benchmark of the forms, and
+// prints one table with every figure as min / median / max over repeated runs and each budget
+// as pass or fail. Exit code 0 when every budget holds, 1 when one fails, 2 when it cannot run.
+//
+//   lampenring_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--settle-ms MS]
+//                    [--repetitions N]
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/shape.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;  // NOLINT(readability-redundant-declaration)
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  int runs = 15;
+  int idleRuns = 3;
+  int idleSeconds = 5;
+  int settleMs = 700;
+  int repetitions = 10;
+};
+
+double Millis(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Processes
+
+std::string TempDir() {
+  char name[] = "/tmp/lampenring-bench-XXXXXX";
+  if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot create a temporary directory");
+  return name;
+}
+
+std::vector<std::string> Environment(const std::map<std::string, std::string>& overrides) {
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const std::size_t eq = entry.find('=');
+    vars[entry.substr(0, eq)] = eq == std::string::npos ? "" : entry.substr(eq + 1);
+  }
+  for (const auto& [name, value] : overrides) vars[name] = value;
+  std::vector<std::string> env;
+  env.reserve(vars.size());
+  for (const auto& [name, value] : vars) env.push_back(name + "=" + value);
+  return env;
+}
+
+// Starts `argv` with this environment, its output into `log`.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& log) {
+  std::vector<std::string> args = argv;
+  std::vector<std::string> vars = env;
+  std::vector<char*> cargs;
+  std::vector<char*> cenv;
+  for (std::string& a : args) cargs.push_back(a.data());
+  for (std::string& v : vars) cenv.push_back(v.data());
+  cargs.push_back(nullptr);
+  cenv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int in = open("/dev/null", O_RDONLY);
+    if (out >= 0) {
+      dup2(out, STDOUT_FILENO);
+      dup2(out, STDERR_FILENO);
+    }
+    if (in >= 0) dup2(in, STDIN_FILENO);
+    execve(cargs.front(), cargs.data(), cenv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+bool Exited(pid_t pid) {
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// ---------------------------------------------------------------------------------------------
+// /proc
+
+// Peak resident set size, KiB.
+long PeakRssKiB(pid_t pid) {
+  std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// User and system time of the whole process, in clock ticks.
+long CpuTicks(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  long utime = 0;
+  long stime = 0;
+  // After the name: state is field 3, utime 14 and stime 15.
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) utime = std::strtol(field.c_str(), nullptr, 10);
+    if (number == 15) stime = std::strtol(field.c_str(), nullptr, 10);
+  }
+  return utime + stime;
+}
+
+// Voluntary context switches, summed over every thread of the process: a thread of Qt's that
+// wakes up counts as much as the main thread.
+long VoluntarySwitches(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return -1;
+  long sum = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::istringstream status(ReadFile(tasks + "/" + entry->d_name + "/status"));
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+        sum += std::strtol(line.c_str() + 24, nullptr, 10);
+      }
+    }
+  }
+  closedir(dir);
+  return sum;
+}
+
+// ---------------------------------------------------------------------------------------------
+// X
+
+class XServer {
+ public:
+  XServer(int width, int height) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int devnull = open("/dev/null", O_RDWR);
+      dup2(devnull, STDIN_FILENO);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
+    display_ = ":" + number;
+  }
+  ~XServer() { Stop(pid_); }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  [[nodiscard]] const std::string& Display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+int x_errors = 0;
+int CountXError(Display* /*dpy*/, XErrorEvent* /*event*/) {
+  ++x_errors;
+  return 0;
+}
+
+// What one look at a window saw: its pixels and its bounding shape.
+struct Picture {
+  std::vector<char> pixels;
+  std::vector<XRectangle> shape;
+  bool operator==(const Picture& other) const {
+    return pixels == other.pixels && shape.size() == other.shape.size() &&
+           std::equal(shape.begin(), shape.end(), other.shape.begin(),
+                      [](const XRectangle& a, const XRectangle& b) {
+                        return a.x == b.x && a.y == b.y && a.width == b.width &&
+                               a.height == b.height;
+                      });
+  }
+};
+
+// The benchmark's own client of the server: it sees windows being mapped (SubstructureNotify on
+// the root; there is no window manager to reparent them) and reads their pixels through shared
+// memory, so that looking costs the server as little as possible.
+class Observer {
+ public:
+  explicit Observer(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {
+    if (dpy_ == nullptr) throw std::runtime_error("cannot open display " + display);
+    int major = 0;
+    int minor = 0;
+    Bool pixmaps = False;
+    if (XShmQueryVersion(dpy_, &major, &minor, &pixmaps) == 0) {
+      throw std::runtime_error("the X server has no MIT-SHM");
+    }
+    XSetErrorHandler(CountXError);
+    XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
+    XSync(dpy_, False);
+    pidAtom_ = XInternAtom(dpy_, "_NET_WM_PID", False);
+  }
+  ~Observer() {
+    ReleaseImage();
+    XCloseDisplay(dpy_);
+  }
+  Observer(const Observer&) = delete;
+  Observer& operator=(const Observer&) = delete;
+
+  // Forgets every event so far: the next MapNotify is a new one.
+  void Discard() { XSync(dpy_, True); }
+
+  // The first top-level window of process `pid` mapped from now on; nothing if none came in time
+  // or the process ended.
+  std::optional<Window> WaitForMap(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+      while (XPending(dpy_) > 0) {
+        XEvent event;
+        XNextEvent(dpy_, &event);
+        if (event.type == MapNotify && PidOf(event.xmap.window) == pid) return event.xmap.window;
+      }
+      if (Exited(pid)) return std::nullopt;
+      pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
+      poll(&fd, 1, 5);
+    }
+    return std::nullopt;
+  }
+
+  std::string Name(Window window) {
+    char* name = nullptr;
+    std::string result;
+    if (XFetchName(dpy_, window, &name) != 0 && name != nullptr) {
+      result = name;
+      XFree(name);
+    }
+    return result;
+  }
+
+  bool Size(Window window, int& width, int& height) {
+    XWindowAttributes attrs{};
+    if (XGetWindowAttributes(dpy_, window, &attrs) == 0) return false;
+    width = attrs.width;
+    height = attrs.height;
+    return true;
+  }
+
+  bool Look(Window window, Picture& picture) {
+    XWindowAttributes attrs{};
+    if (XGetWindowAttributes(dpy_, window, &attrs) == 0) return false;
+    if (image_ == nullptr || image_->width != attrs.width || image_->height != attrs.height) {
+      if (!MakeImage(attrs)) return false;
+    }
+    const int before = x_errors;
+    if (XShmGetImage(dpy_, window, image_, 0, 0, AllPlanes) == 0) return false;
+    int count = 0;
+    int ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(dpy_, window, ShapeBounding, &count, &ordering);
+    if (x_errors != before) {
+      if (rects != nullptr) XFree(rects);
+      return false;
+    }
+    const auto bytes =
+        static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(image_->height);
+    picture.pixels.assign(image_->data, image_->data + bytes);
+    picture.shape.assign(rects, rects + (rects == nullptr ? 0 : count));
+    if (rects != nullptr) XFree(rects);
+    return true;
+  }
+
+ private:
+  pid_t PidOf(Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = -1;
+    if (XGetWindowProperty(dpy_, window, pidAtom_, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) == Success &&
+        data != nullptr) {
+      if (format == 32 && items == 1) {
+        pid = static_cast<pid_t>(*reinterpret_cast<const unsigned long*>(data));
+      }
+      XFree(data);
+    }
+    return pid;
+  }
+
+  bool MakeImage(const XWindowAttributes& attrs) {
+    ReleaseImage();
+    image_ = XShmCreateImage(dpy_, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap,
+                             nullptr, &shm_, static_cast<unsigned>(attrs.width),
+                             static_cast<unsigned>(attrs.height));
+    if (image_ == nullptr) return false;
+    shm_.shmid = shmget(
+        IPC_PRIVATE,
+        static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(image_->height),
+        IPC_CREAT | 0600);
+    if (shm_.shmid < 0) return false;
+    shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+    shm_.readOnly = False;
+    XShmAttach(dpy_, &shm_);
+    XSync(dpy_, False);
+    shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+    return true;
+  }
+
+  void ReleaseImage() {
+    if (image_ == nullptr) return;
+    XShmDetach(dpy_, &shm_);
+    XSync(dpy_, False);
+    shmdt(shm_.shmaddr);
+    image_->data = nullptr;
+    XDestroyImage(image_);
+    image_ = nullptr;
+  }
+
+  Display* dpy_;
+  Atom pidAtom_ = 0;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo shm_{};
+};
+
+// ---------------------------------------------------------------------------------------------
+// One start
+
+struct StartRun {
+  double mappedMs = 0;
+  double finalMs = 0;
+  double peakRssMiB = 0;
+  std::optional<long> idleTicks;
+  std::optional<long> idleSwitches;
+  std::string title;
+  int width = 0;
+  int height = 0;
+};
+
+// Starts the program and times it from exec to its first window mapped, and to that window
+// showing its final pixels and shape: the first look after which nothing changed any more for
+// `settleMs`. Then, if asked, lets it idle and counts what it did meanwhile.
+StartRun Start(Observer& x, const std::string& program, const std::vector<std::string>& env,
+               const std::string& log, const Options& options, bool idle) {
+  x.Discard();
+  StartRun run;
+  const auto begin = Clock::now();
+  const pid_t pid = Spawn({program}, env, log);
+  const std::optional<Window> window = x.WaitForMap(pid, std::chrono::seconds(20));
+  const auto mapped = Clock::now();
+  if (!window) {
+    Stop(pid);
+    throw std::runtime_error(program + " showed no window; its output:\n" + ReadFile(log));
+  }
+  run.title = x.Name(*window);
+  x.Size(*window, run.width, run.height);
+  Picture last;
+  Picture seen;
+  auto changed = mapped;
+  bool first = true;
+  const auto giveUp = mapped + std::chrono::seconds(20);
+  while (true) {
+    const auto now = Clock::now();
+    if (!x.Look(*window, seen)) {
+      Stop(pid);
+      throw std::runtime_error(program + ": its window could not be read");
+    }
+    if (first || !(seen == last)) {
+      std::swap(last, seen);
+      changed = now;
+      first = false;
+    } else if (now - changed >= std::chrono::milliseconds(options.settleMs)) {
+      break;
+    }
+    if (now > giveUp) {
+      Stop(pid);
+      throw std::runtime_error(program + ": its window never stopped changing");
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  run.mappedMs = Millis(mapped - begin);
+  run.finalMs = Millis(changed - begin);
+  if (idle) {
+    const long ticks = CpuTicks(pid);
+    const long switches = VoluntarySwitches(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(options.idleSeconds));
+    run.idleTicks = CpuTicks(pid) - ticks;
+    run.idleSwitches = VoluntarySwitches(pid) - switches;
+  }
+  run.peakRssMiB = static_cast<double>(PeakRssKiB(pid)) / 1024.0;
+  Stop(pid);
+  return run;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table
+
+struct Spread {
+  double min = 0;
+  double median = 0;
+  double max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return {values.front(), median, values.back()};
+}
+
+std::string Format(const Spread& s, int decimals) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*f / %.*f / %.*f", decimals, s.min, decimals, s.median,
+                decimals, s.max);
+  return text;
+}
+
+struct Row {
+  std::string figure;
+  std::string game;
+  std::string baseline;
+  std::string budget;
+  std::string verdict;
+};
+
+void PrintTable(const std::vector<Row>& rows) {
+  const Row head{"figure", "game min / median / max", "baseline min / median / max", "budget", ""};
+  std::size_t w[4] = {head.figure.size(), head.game.size(), head.baseline.size(),
+                      head.budget.size()};
+  for (const Row& r : rows) {
+    w[0] = std::max(w[0], r.figure.size());
+    w[1] = std::max(w[1], r.game.size());
+    w[2] = std::max(w[2], r.baseline.size());
+    w[3] = std::max(w[3], r.budget.size());
+  }
+  const auto line = [&](const Row& r) {
+    std::printf("%-*s  %-*s  %-*s  %-*s  %s\n", static_cast<int>(w[0]), r.figure.c_str(),
+                static_cast<int>(w[1]), r.game.c_str(), static_cast<int>(w[2]), r.baseline.c_str(),
+                static_cast<int>(w[3]), r.budget.c_str(), r.verdict.c_str());
+  };
+  line(head);
+  line({std::string(w[0], '-'), std::string(w[1], '-'), std::string(w[2], '-'),
+        std::string(w[3], '-'), "----"});
+  for (const Row& r : rows) line(r);
+}
+
+std::vector<double> Collect(const std::vector<StartRun>& runs,
+                            const std::function<std::optional<double>(const StartRun&)>& get) {
+  std::vector<double> values;
+  for (const StartRun& r : runs) {
+    if (const auto v = get(r)) values.push_back(*v);
+  }
+  return values;
+}
+
+struct FormsResult {
+  Spread micros;
+  bool present = false;
+};
+
+// Runs the in-process benchmark on the same server and reads its results file.
+std::map<std::string, FormsResult> RunForms(const std::vector<std::string>& env,
+                                            const std::string& dir, const Options& options,
+                                            std::vector<std::string>& errors) {
+  const std::string results = dir + "/forms.txt";
+  const std::string log = dir + "/forms.log";
+  const pid_t pid = Spawn({LAMPENRING_FORMS_BENCH, "--results", results,
+                           "--benchmark_repetitions=" + std::to_string(options.repetitions)},
+                          env, log);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::map<std::string, FormsResult> out;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    errors.push_back("forms_bench failed; its output:\n" + ReadFile(log));
+    return out;
+  }
+  std::istringstream in(ReadFile(results));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    fields >> name;
+    if (name == "error") {
+      errors.push_back("forms_bench: " + line.substr(6));
+      continue;
+    }
+    FormsResult r;
+    if (fields >> r.micros.min >> r.micros.median >> r.micros.max) {
+      r.present = true;
+      out[name] = r;
+    }
+  }
+  return out;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&]() -> int {
+      if (i + 1 >= argc) throw std::runtime_error(arg + " wants a number");
+      return std::stoi(argv[++i]);
+    };
+    if (arg == "--runs") {
+      o.runs = std::max(1, value());
+    } else if (arg == "--idle-runs") {
+      o.idleRuns = std::max(0, value());
+    } else if (arg == "--idle-seconds") {
+      o.idleSeconds = std::max(1, value());
+    } else if (arg == "--settle-ms") {
+      o.settleMs = std::max(50, value());
+    } else if (arg == "--repetitions") {
+      o.repetitions = std::max(2, value());
+    } else {
+      throw std::runtime_error("unknown argument " + arg);
+    }
+  }
+  o.idleRuns = std::min(o.idleRuns, o.runs);
+  return o;
+}
+
+int Main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  const std::string dir = TempDir();
+  const std::string runtime = dir + "/runtime";
+  mkdir(runtime.c_str(), 0700);
+  XServer server(1920, 1080);
+  const std::vector<std::string> env = Environment(
+      {{"DISPLAY", server.Display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", runtime}});
+  Observer x(server.Display());
+  const std::string gameLog = dir + "/game.log";
+  const std::string baseLog = dir + "/baseline.log";
+
+  std::fprintf(stderr, "bench: %d starts of each (%d with %d s idle), display %s\n", options.runs,
+               options.idleRuns, options.idleSeconds, server.Display().c_str());
+  // Once each before counting: the first start of all reads caches (fontconfig, the disk) cold.
+  Start(x, LAMPENRING_GAME, env, gameLog, options, false);
+  Start(x, LAMPENRING_BASELINE, env, baseLog, options, false);
+  std::vector<StartRun> game;
+  std::vector<StartRun> base;
+  std::vector<double> ratios;
+  for (int i = 0; i < options.runs; ++i) {
+    const bool idle = i < options.idleRuns;
+    // Alternating which goes first, so that neither always starts on the heels of the other.
+    if (i % 2 == 0) {
+      game.push_back(Start(x, LAMPENRING_GAME, env, gameLog, options, idle));
+      base.push_back(Start(x, LAMPENRING_BASELINE, env, baseLog, options, idle));
+    } else {
+      base.push_back(Start(x, LAMPENRING_BASELINE, env, baseLog, options, idle));
+      game.push_back(Start(x, LAMPENRING_GAME, env, gameLog, options, idle));
+    }
+    ratios.push_back(game.back().finalMs / base.back().finalMs);
+    std::fprintf(stderr, "bench: start %d: game %.1f ms, baseline %.1f ms\n", i + 1,
+                 game.back().finalMs, base.back().finalMs);
+  }
+  std::vector<std::string> errors;
+  if (game.front().title != "Form1" || game.front().width != 610 || game.front().height != 560) {
+    errors.push_back("the game's window is \"" + game.front().title + "\" " +
+                     std::to_string(game.front().width) + "x" +
+                     std::to_string(game.front().height) + ", not \"Form1\" 610x560");
+  }
+  std::fprintf(stderr, "bench: press and shape, %d repetitions\n", options.repetitions);
+  const auto forms = RunForms(env, dir, options, errors);
+
+  std::vector<Row> rows;
+  bool allPass = true;
+  const auto verdict = [&](bool ok) {
+    allPass = allPass && ok;
+    return std::string(ok ? "pass" : "FAIL");
+  };
+
+  const auto mapped = [](const StartRun& r) { return std::optional<double>(r.mappedMs); };
+  const auto final = [](const StartRun& r) { return std::optional<double>(r.finalMs); };
+  rows.push_back({"start: exec to window mapped (ms)", Format(SpreadOf(Collect(game, mapped)), 1),
+                  Format(SpreadOf(Collect(base, mapped)), 1), "", ""});
+  const Spread gameStart = SpreadOf(Collect(game, final));
+  const Spread baseStart = SpreadOf(Collect(base, final));
+  rows.push_back({"start: exec to final pixels and shape (ms)", Format(gameStart, 1),
+                  Format(baseStart, 1), "", ""});
+  const Spread ratio = SpreadOf(ratios);
+  rows.push_back({"start: game / baseline, per pair", Format(ratio, 2), "", "median <= 1.10",
+                  verdict(ratio.median <= 1.10)});
+
+  const auto rss = [](const StartRun& r) { return std::optional<double>(r.peakRssMiB); };
+  const Spread gameRss = SpreadOf(Collect(game, rss));
+  const Spread baseRss = SpreadOf(Collect(base, rss));
+  char rssBudget[64];
+  std::snprintf(rssBudget, sizeof rssBudget, "median <= %.1f (baseline + 3)", baseRss.median + 3.0);
+  rows.push_back({"peak RSS (MiB)", Format(gameRss, 1), Format(baseRss, 1), rssBudget,
+                  verdict(gameRss.median <= baseRss.median + 3.0)});
+
+  const auto ticks = [](const StartRun& r) -> std::optional<double> {
+    if (!r.idleTicks) return std::nullopt;
+    return static_cast<double>(*r.idleTicks);
+  };
+  const auto switches = [](const StartRun& r) -> std::optional<double> {
+    if (!r.idleSwitches) return std::nullopt;
+    return static_cast<double>(*r.idleSwitches);
+  };
+  if (options.idleRuns > 0) {
+    const std::string idle = std::to_string(options.idleSeconds) + " s idle";
+    const Spread gameTicks = SpreadOf(Collect(game, ticks));
+    rows.push_back({"CPU ticks in " + idle, Format(gameTicks, 0),
+                    Format(SpreadOf(Collect(base, ticks)), 0), "max = 0",
+                    verdict(gameTicks.max == 0)});
+    rows.push_back({"voluntary context switches in " + idle,
+                    Format(SpreadOf(Collect(game, switches)), 0),
+                    Format(SpreadOf(Collect(base, switches)), 0), "", ""});
+  }
+
+  const auto formsRow = [&](const std::string& figure, const std::string& name) {
+    const auto found = forms.find(name);
+    if (found == forms.end()) {
+      rows.push_back({figure, "(no result)", "", "median < 1000", verdict(false)});
+      return;
+    }
+    const Spread& s = found->second.micros;
+    rows.push_back({figure, Format(s, 1), "", "median < 1000", verdict(s.median < 1000.0)});
+  };
+  formsRow("press: lamp press to 3 lamps painted (us)", "BM_LampPress");
+  formsRow("shape: lamp box, recomputed and applied (us)", "BM_ShapeLampBox");
+  formsRow("shape: whole board, recomputed and applied (us)", "BM_ShapeWholeBoard");
+
+  std::printf(
+      "\nLampenring benchmark: %d starts of each in Xvfb 1920x1080x24 (%d of them idling "
+      "%d s), press and shape over %d repetitions in the same Xvfb\n\n",
+      options.runs, options.idleRuns, options.idleSeconds, options.repetitions);
+  PrintTable(rows);
+  for (const std::string& e : errors) std::printf("\nerror: %s\n", e.c_str());
+  std::printf("\n%s\n", errors.empty() && allPass ? "every budget holds"
+                                                  : "a budget fails or a figure is missing");
+  std::string cleanup = "rm -rf '" + dir + "'";
+  if (std::system(cleanup.c_str()) != 0)
+    std::fprintf(stderr, "bench: could not remove %s\n", dir.c_str());
+  return errors.empty() ? (allPass ? 0 : 1) : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lampenring_bench: %s\n", e.what());
+    return 2;
+  }
+}

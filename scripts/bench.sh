@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets up, builds (Release, in build-bench) and runs the benchmark: the game's start, footprint,
+# lamp press and window shape against their budgets, beside a bare Qt program. Takes a few minutes;
+# exits 1 when a budget fails. Not part of the tests.
+#   scripts/bench.sh [--dry-run] [--runs N] [--idle-runs N] [--idle-seconds S] [--repetitions N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ ${1:-} == --dry-run ]]; then
+  scripts/setup.sh bench --dry-run
+  echo "bench: would build build-bench (Release) and run build-bench/bench/lampenring_bench"
+  exit 0
+fi
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,5p' "$0"; exit 0; }
+scripts/setup.sh bench
+build_dir=${BUILD_DIR:-build-bench}
+# The benchmark needs no test framework: a new build directory leaves the tests out. One that is
+# already configured keeps its own choice.
+configure=(-DCMAKE_BUILD_TYPE=Release -DLAMPENRING_BENCH=ON -DLAMPENRING_WERROR=ON)
+[[ -f $build_dir/CMakeCache.txt ]] || configure+=(-DLAMPENRING_TESTS=OFF)
+cmake -S . -B "$build_dir" -G Ninja "${configure[@]}" >/dev/null
+cmake --build "$build_dir" --target lampenring_bench
+exec "$build_dir/bench/lampenring_bench" "$@"
