@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QIcon>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,8 @@ void EnsureQApplication() {
   qInstallMessageHandler(previous_handler);
   starting = false;
   QApplication::setQuitOnLastWindowClosed(false);
+  // Every form and dialog without an icon of its own shows the game's (embedded from resources/).
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lampenring.png")));
 }
 
 void FatalStartError(const std::string& message) {
