@@ -165,8 +165,17 @@ std::vector<std::string> XServer::Env() const {
 // ---------------------------------------------------------------------------------------------
 // XClient
 
+namespace {
+// Windows come and go while the test looks at them: a request about one that has just gone is
+// no reason to end the test run, as Xlib's default handler would.
+int IgnoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+}  // namespace
+
 XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
   if (display_ == nullptr) throw std::runtime_error("cannot open display " + display);
+  XSetErrorHandler(IgnoreXErrors);
 }
 
 XClient::~XClient() {
@@ -334,6 +343,9 @@ void XClient::Click(int x, int y, unsigned button) {
   MoveTo(x, y);
   Press(button);
   Release(button);
+  // No hand clicks faster; a window manager that takes the first press of a click for focusing
+  // may drop a press that comes within the same instant.
+  std::this_thread::sleep_for(std::chrono::milliseconds(15));
 }
 
 void XClient::Key(const std::string& keysym) {

@@ -10,6 +10,7 @@
 
 #include "Native.h"
 #include "Platform.h"
+#include "X11.h"
 #include "toolkit/Forms.h"
 
 namespace toolkit {
@@ -18,36 +19,43 @@ namespace {
 
 // A message box whose frame, not its client area, stands at the requested point. Before a
 // window is mapped nobody knows how large the window manager's frame will be, and some window
-// managers put the client where the frame was asked for: the box checks where it ended up and
-// moves again until the frame is where it belongs.
+// managers put the client where the frame was asked for: once the window has settled, the box
+// asks the server where its frame really is and moves by what is missing, until it is right.
 class PlacedMessageBox final : public QMessageBox {
  public:
   PlacedMessageBox(QWidget* parent, QPoint frameTopLeft)
       : QMessageBox(parent), target_(frameTopLeft) {
     move(target_);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    QObject::connect(&settle_, &QTimer::timeout, this, [this] { Correct(); });
   }
 
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    move(target_);
-    QTimer::singleShot(0, this, [this] { Correct(); });
+    settle_.start();
   }
   void moveEvent(QMoveEvent* event) override {
     QMessageBox::moveEvent(event);
-    Correct();
+    if (isVisible()) settle_.start();
   }
 
  private:
   void Correct() {
-    if (!isVisible() || frameGeometry().topLeft() == target_ || corrections_ >= kMaxCorrections) {
-      return;
-    }
+    if (!isVisible() || corrections_ >= kMaxCorrections) return;
+    const QPoint believed = frameGeometry().topLeft();
+    const QPoint actual = detail::X11FramePosition(*this).value_or(believed);
+    if (actual == target_) return;
     ++corrections_;
-    move(target_);
+    move(believed + (target_ - actual));
+    settle_.start();  // and look again once that has settled too
   }
-  static constexpr int kMaxCorrections = 8;
+  // Long enough for a window manager to answer a move, short enough not to be seen.
+  static constexpr int kSettleMs = 30;
+  static constexpr int kMaxCorrections = 6;
   QPoint target_;
+  QTimer settle_;
   int corrections_ = 0;
 };
 

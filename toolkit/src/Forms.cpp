@@ -271,9 +271,12 @@ void FormWidget::moveEvent(QMoveEvent* event) {
     pending_moves_.erase(pending_moves_.begin(), found + 1);
     return;
   }
-  // Moved by something else (the window manager placing it): that is where the window is now.
+  // Moved by something else, the window manager perhaps, or only a passing report while it
+  // takes the window over: where the server has the window is the truth.
+  const std::optional<QPoint> actual = X11FramePosition(*this);
+  if (actual && *actual != frame_pos_ && !pending_moves_.empty()) return;
   pending_moves_.clear();
-  frame_pos_ = reported;
+  frame_pos_ = actual.value_or(reported);
 }
 
 void FormWidget::CentreOnDesktop() {

@@ -81,10 +81,41 @@ bool SetX11StayOnTop(QWidget& window, bool on) {
   return true;
 }
 
+std::optional<QPoint> X11FramePosition(QWidget& window) {
+  auto* x11 =
+      qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr || window.windowHandle() == nullptr) {
+    return std::nullopt;
+  }
+  xcb_connection_t* connection = x11->connection();
+  auto current = static_cast<xcb_window_t>(window.winId());
+  // Up to the child of the root that holds the window: that is its frame.
+  for (int depth = 0; depth < 16; ++depth) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, current), nullptr);
+    if (tree == nullptr) return std::nullopt;
+    const xcb_window_t parent = tree->parent;
+    const xcb_window_t root = tree->root;
+    std::free(tree);  // NOLINT(cppcoreguidelines-no-malloc)
+    if (parent == root || parent == XCB_NONE) break;
+    current = parent;
+  }
+  xcb_get_geometry_reply_t* geometry =
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, current), nullptr);
+  if (geometry == nullptr) return std::nullopt;
+  const QPoint position(geometry->x, geometry->y);
+  std::free(geometry);  // NOLINT(cppcoreguidelines-no-malloc)
+  return position;
+}
+
 #else
 
 bool SetX11StayOnTop(QWidget& /*window*/, bool /*on*/) {
   return false;
+}
+
+std::optional<QPoint> X11FramePosition(QWidget& /*window*/) {
+  return std::nullopt;
 }
 
 #endif

@@ -1,0 +1,217 @@
+// The discs as windows: shaped by their white colour key, dragged with the left button, and
+// kept above other windows by a real window manager.
+#include <gtest/gtest.h>
+
+#include "support/GameSession.h"
+
+namespace {
+
+using namespace testing_support;  // NOLINT(google-build-using-namespace)
+
+bool InShape(const std::vector<Rect>& shape, Point p) {
+  for (const Rect& r : shape) {
+    if (r.Contains(p.x, p.y)) return true;
+  }
+  return false;
+}
+
+struct ShapeCase {
+  const char* where;
+  Point point;  // client coordinates of the board
+  bool inside;
+};
+
+TEST(DiscWindow, OnlyTheDiscIsDrawnAndHit) {
+  GameSession s;
+  // Something of the test's own right under the board, to catch what falls through.
+  const Rect board = s.X().Geometry(s.Board());
+  const XClient::Window below = s.X().CreateWindow(board, "Below");
+  const XClient::Window gameWindow = s.Board();
+  const std::vector<Rect> shape = s.X().Shape(gameWindow);
+  ASSERT_FALSE(shape.empty());
+  const ShapeCase cases[] = {
+      {"white window corner", {1, 1}, false},
+      {"disc box corner", {9, 5}, false},
+      {"right of the disc, where the hidden buttons lie", {520, 105}, false},
+      {"below the disc", {208, 500}, false},
+      {"the disc's outline", {9, 204}, true},
+      {"the free disc", kBoardFreeDisc, true},
+      {"a lamp box's corner over the disc", {146, 172}, true},
+      {"a lamp", kBoardLamps.at(0), true},
+      {"the task text", {200, 215}, true},
+      {"Ende", kEnde, true},
+  };
+  for (const ShapeCase& c : cases) {
+    EXPECT_EQ(InShape(shape, c.point), c.inside) << c.where;
+  }
+
+  // The window below shows through the white and takes the click there.
+  const Point corner = s.At(gameWindow, {1, 1});
+  const Point right = s.At(gameWindow, {520, 105});
+  ASSERT_TRUE(WaitUntil([&] { return s.X().Pixel(right.x, right.y) == 0x336699U; }))
+      << "the white area is not drawn";
+  // Stacking without a window manager: the test's window was mapped last and lies on top;
+  // put it under the board again.
+  s.X().Activate(gameWindow);
+  EXPECT_EQ(s.X().TopLevelAt(corner.x, corner.y), below);
+  EXPECT_EQ(s.X().TopLevelAt(right.x, right.y), below);
+  s.X().Click(corner.x, corner.y);
+  EXPECT_TRUE(s.X().WaitForButtonPress(below));
+  s.X().Click(right.x, right.y);
+  EXPECT_TRUE(s.X().WaitForButtonPress(below));
+}
+
+TEST(DiscWindow, ALeftDragMovesTheDiscAlongThePointersPath) {
+  GameSession s;
+  const Rect before = s.X().Geometry(s.Board());
+  s.Drag(s.Board(), kBoardFreeDisc, 137, -61);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = s.X().Geometry(s.Board());
+    return now.x == before.x + 137 && now.y == before.y - 61;
+  })) << "board at "
+      << s.X().Geometry(s.Board()).x << "," << s.X().Geometry(s.Board()).y;
+
+  // A fast drag in one long jump, and back: nothing drifts.
+  s.Drag(s.Board(), kBoardFreeDisc, -300, 200, 1, 1);
+  s.Drag(s.Board(), kBoardFreeDisc, 163, -139, 1, 3);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = s.X().Geometry(s.Board());
+    return now.x == before.x && now.y == before.y;
+  }));
+
+  // Partly off the screen: positions are not clamped. (The pointer itself stays on the screen.)
+  const Point grab = s.At(s.Board(), kBoardFreeDisc);
+  s.Drag(s.Board(), kBoardFreeDisc, 60 - grab.x, 20 - grab.y, 1, 20);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = s.X().Geometry(s.Board());
+    return now.x == 60 - kBoardFreeDisc.x && now.y == 20 - kBoardFreeDisc.y;
+  }));
+  EXPECT_LT(s.X().Geometry(s.Board()).x, 0);
+  EXPECT_LT(s.X().Geometry(s.Board()).y, 0);
+}
+
+TEST(DiscWindow, OtherButtonsAndOtherControlsDoNotDrag) {
+  GameSession s;
+  const Rect start = s.X().Geometry(s.Board());
+  const auto unmoved = [&] {
+    s.X().Sync();
+    const Rect now = s.X().Geometry(s.Board());
+    return now.x == start.x && now.y == start.y;
+  };
+  s.Drag(s.Board(), kBoardFreeDisc, 80, 40, 3);  // right
+  s.Drag(s.Board(), kBoardFreeDisc, 80, 40, 2);  // middle
+  s.Drag(s.Board(), kBoardLamps.at(1), 80, 40);  // on a lamp
+  s.Drag(s.Board(), {200, 215}, 80, 40);         // on the task text
+  // Let the game catch up with every motion before judging that nothing moved.
+  s.ClickAt(s.Board(), kBoardLamps.at(1), 3);
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "the lamp presses arrived";
+  EXPECT_TRUE(unmoved());
+
+  // The right button released while the left is still held ends the drag.
+  const Point grab = s.At(s.Board(), kBoardFreeDisc);
+  s.X().MoveTo(grab.x, grab.y);
+  s.X().Press(1);
+  s.X().MoveTo(grab.x + 30, grab.y + 10);
+  ASSERT_TRUE(WaitUntil([&] { return s.X().Geometry(s.Board()).x == start.x + 30; }));
+  s.X().Press(3);
+  s.X().Release(3);
+  s.X().MoveTo(grab.x + 130, grab.y + 110);
+  s.X().Release(1);
+  s.ClickAt(s.Board(), kBoardLamps.at(1));
+  EXPECT_TRUE(s.WaitForBoard(0b0000111U));
+  const Rect after = s.X().Geometry(s.Board());
+  EXPECT_EQ(after.x, start.x + 30);
+  EXPECT_EQ(after.y, start.y + 10);
+}
+
+TEST(DiscWindow, DraggingOneDiscNeverMovesTheOther) {
+  GameSession s;
+  for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
+  s.X().WaitForWindow("Information");
+  s.X().Key("Return");
+  const XClient::Window pattern = s.PatternWindow();
+  ASSERT_TRUE(WaitUntil([&] { return s.X().Geometry(s.Board()).x == s.X().ScreenWidth() / 2; }));
+  const Rect board = s.X().Geometry(s.Board());
+  const Rect disc = s.X().Geometry(pattern);
+
+  s.Drag(pattern, kPatternFreeDisc, -120, 90);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = s.X().Geometry(pattern);
+    return now.x == disc.x - 120 && now.y == disc.y + 90;
+  }));
+  s.Drag(s.Board(), kBoardFreeDisc, 70, -50);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = s.X().Geometry(s.Board());
+    return now.x == board.x + 70 && now.y == board.y - 50;
+  }));
+  const Rect discAfter = s.X().Geometry(pattern);
+  EXPECT_EQ(discAfter.x, disc.x - 120);
+  EXPECT_EQ(discAfter.y, disc.y + 90);
+
+  // Drags on the pattern disc's lamps, labels or "neues Muster" move nothing.
+  const unsigned target = s.Pattern(pattern, kPatternLamps);
+  s.Drag(pattern, kPatternLamps.at(3), 50, 50);
+  s.Drag(pattern, {200, 188}, 50, 50);  // "Erstelle dieses Muster"
+  s.Drag(pattern, kNewPattern, 50, 50, 3);
+  s.ClickAt(s.Board(), kBoardLamps.at(5), 3);
+  s.X().Sync();
+  EXPECT_TRUE(WaitUntil([&] { return s.Pattern(s.Board(), kBoardLamps) != 0; }));
+  const Rect discLast = s.X().Geometry(pattern);
+  EXPECT_EQ(discLast.x, disc.x - 120);
+  EXPECT_EQ(discLast.y, disc.y + 90);
+  EXPECT_EQ(s.Pattern(pattern, kPatternLamps), target) << "a right drag on the button is no click";
+}
+
+TEST(DiscWindow, TheDiscsStayAboveAWindowActivatedAfterThem) {
+  GameSession s(/*windowManager=*/true);
+  const Rect board = s.X().FrameGeometry(s.Board());
+  EXPECT_EQ(board.width, 610) << "no decorations around the disc";
+  const XClient::Window other =
+      s.X().CreateWindow({board.x + 100, board.y + 100, 400, 300}, "Other");
+  s.X().Activate(other);
+  // The window manager has stacked it by now: a press on it reaches it.
+  const Point free = s.At(other, {390, 290});
+  s.X().Click(free.x, free.y);
+  ASSERT_TRUE(s.X().WaitForButtonPress(other));
+
+  const auto above = [&] {
+    const auto order = s.X().StackingOrder();
+    const auto boardAt = std::find(order.begin(), order.end(), s.X().TopLevelOf(s.Board()));
+    const auto otherAt = std::find(order.begin(), order.end(), s.X().TopLevelOf(other));
+    return boardAt != order.end() && otherAt != order.end() && boardAt > otherAt;
+  };
+  EXPECT_TRUE(above());
+  const Point lamp = s.At(s.Board(), kBoardLamps.at(3));
+  EXPECT_EQ(s.X().TopLevelAt(lamp.x, lamp.y), s.Board());
+  s.X().Click(lamp.x, lamp.y);
+  EXPECT_TRUE(s.WaitForBoard(0b0011100U)) << "the press on the disc reached the game";
+
+  // The message opens above the discs, its frame at its point even with a window manager.
+  s.ClickAt(s.Board(), kBoardLamps.at(3));
+  ASSERT_TRUE(s.WaitForBoard(0U));
+  const Rect placed = s.X().FrameGeometry(s.Board());
+  for (const Point& l : kBoardLamps) s.ClickAt(s.Board(), l);
+  const bool opened = WaitUntil([&] { return s.X().FindWindow("Information").has_value(); });
+  ASSERT_TRUE(opened) << "board shows " << s.Pattern(s.Board(), kBoardLamps) << "\n"
+                      << s.Game().Output();
+  const XClient::Window message = s.X().WaitForWindow("Information");
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect f = s.X().FrameGeometry(message);
+    return f.x == placed.x + 110 && f.y == placed.y + 405;
+  })) << "frame at "
+      << s.X().FrameGeometry(message).x << "," << s.X().FrameGeometry(message).y << " board frame "
+      << placed.x << "," << placed.y << "\n"
+      << s.Game().Output();
+  const Rect messageFrame = s.X().FrameGeometry(message);
+  const int mx = messageFrame.x + messageFrame.width / 2;
+  const int my = messageFrame.y + 5;
+  EXPECT_EQ(s.X().TopLevelOf(*s.X().TopLevelAt(mx, my)), s.X().TopLevelOf(message))
+      << "the message lies above the board";
+  s.X().Key("Return");
+  const XClient::Window pattern = s.PatternWindow();
+  EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(pattern); }));
+  s.X().Activate(other);
+  EXPECT_TRUE(WaitUntil(above));
+}
+
+}  // namespace
