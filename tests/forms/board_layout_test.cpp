@@ -1,6 +1,7 @@
 // Which control takes a press at a point, and the pixels the board and the pattern disc paint.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QImage>
 #include <QPixmap>
 
@@ -81,6 +82,27 @@ TEST_F(BoardLayoutTest, TaskTextCarriesTheHintAndEndeTheHandCursor) {
   EXPECT_EQ(Board().Label3->Widget()->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(Board().GetClientWidth(), 610);
   EXPECT_EQ(Board().GetClientHeight(), 560);
+}
+
+TEST_F(BoardLayoutTest, MissingFacesFallBackToArialsLikes) {
+  // Neither "Arial Unicode MS" nor "Segoe UI" is on a Debian desktop; the metric twin of Arial is
+  // (the setup installs it). Heights are pixel heights, whatever the screen's DPI.
+  EnterPatternStage();
+  struct FontCase {
+    const toolkit::TControl* control;
+    int pixels;
+    bool bold;
+  };
+  const FontCase cases[] = {{Board().Label1, 13, true},
+                            {Board().Label3, 27, true},
+                            {Pattern().Label2, 19, true},
+                            {Pattern().Button1, 21, false}};
+  for (const FontCase& c : cases) {
+    const QFontInfo info(c.control->Widget()->font());
+    EXPECT_EQ(info.family().toStdString(), "Liberation Sans") << c.control->GetName();
+    EXPECT_EQ(info.pixelSize(), c.pixels) << c.control->GetName();
+    EXPECT_EQ(info.bold(), c.bold) << c.control->GetName();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
