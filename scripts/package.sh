@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up, builds and packs Lampenring as a Debian package: build-package/lampenring_*.deb,
+# its dependencies found by dpkg-shlibdeps. Install it with apt install ./build-package/...deb.
+#   scripts/package.sh [--dry-run]   (--dry-run: say what would be installed and built, do nothing)
+#   BUILD_DIR=build-deb scripts/package.sh   (another build directory)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${BUILD_DIR:-build-package}
+if [[ ${1:-} == --dry-run ]]; then
+  scripts/setup.sh package --dry-run
+  echo "package: would build $build_dir (Release, no tests) and pack $build_dir/lampenring_*.deb"
+  exit 0
+fi
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,5p' "$0"; exit 0; }
+scripts/setup.sh package
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAMPENRING_TESTS=OFF >/dev/null
+cmake --build "$build_dir"
+rm -f "$build_dir"/lampenring_*.deb
+cpack --config "$build_dir/CPackConfig.cmake" -B "$build_dir" >/dev/null
+rm -rf "$build_dir/_CPack_Packages"
+deb=$(ls "$build_dir"/lampenring_*.deb)
+echo "package: $deb"
+echo "install: apt install ./$deb    remove: apt remove lampenring"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The icon files: the 93x115 picture with real transparency, and the Windows and theme icons
+# made from it still show the same picture (make-icon.sh was run after the last change).
+#   icon_test.sh SOURCE_DIR
+source "$(dirname "$0")/lib.sh"
+require file convert compare identify
+resources=$1/resources
+png=$resources/lampenring.png
+
+expect_eq "lampenring.png" "PNG image data, 93 x 115, 8-bit/color RGBA, non-interlaced" \
+  "$(file -b "$png")"
+expect_eq "lampenring.ico" "MS Windows icon resource - 1 icon, 93x115, 32 bits/pixel" \
+  "$(file -b "$resources/lampenring.ico")"
+
+# Transparent corners around an opaque board: green disc, maroon rim, a grey lamp.
+while read -r x y want what; do
+  expect_eq "lampenring.png at $x,$y ($what)" "$want" "$(png_pixel "$png" "$x" "$y")"
+done <<'EOF'
+0 0 00000000 corner
+92 0 00000000 corner
+0 114 00000000 corner
+92 114 00000000 corner
+46 57 68c05fff disc
+46 13 800000ff rim
+21 39 c8c8c8ff lamp
+EOF
+
+same_pixels() {  # same_pixels A B: every pixel equal, alpha included
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
+  [[ $differing == 0 ]] || { echo "$2: $differing pixels differ from $1" >&2; return 1; }
+}
+expect "the Windows icon shows lampenring.png" same_pixels "$png" "$resources/lampenring.ico"
+
+for size in 16 32 48 128; do
+  icon=$resources/icons/lampenring-$size.png
+  expect_eq "theme icon $size" "PNG image data, $size x $size, 8-bit/color RGBA, non-interlaced" \
+    "$(file -b "$icon")"
+  expect_eq "theme icon $size: corner" 00000000 "$(png_pixel "$icon" 0 0)"
+  expect_eq "theme icon $size: centre" 68c05fff "$(png_pixel "$icon" $((size / 2)) $((size / 2)))"
+done
+# The largest theme icon is the picture itself, centred and not scaled.
+expect "the 128x128 theme icon holds lampenring.png unscaled" \
+  same_pixels "$png" "$resources/icons/lampenring-128.png[93x115+18+7]"
+
+finish

@@ -1,0 +1,84 @@
+# Sourced after lib.sh by the install and package checks: what a desktop and man-db need of an
+# installed tree, whether it came from cmake --install or out of the .deb.
+#   check_installed_tree PREFIX VERSION   (PREFIX: the tree's usr/)
+
+# man_warnings PAGE: what groff and man-db have to say about a page (nothing, for a good one).
+man_warnings() {
+  LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null
+}
+
+# desktop_key FILE KEY: the value of KEY in the [Desktop Entry] group.
+desktop_key() {
+  awk -v key="$2" -F= '/^\[/ { group = $0 } group == "[Desktop Entry]" && $1 == key {
+                         sub(/^[^=]*=/, ""); print; exit }' "$1"
+}
+
+check_installed_tree() {
+  local prefix=$1 version=$2
+  local listed expected
+  listed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+  expected=$(LC_ALL=C sort "$(dirname "${BASH_SOURCE[0]}")/installed-files.txt")
+  [[ $listed == "$expected" ]] ||
+    fail "installed files differ from installed-files.txt (< expected, > installed):" \
+      "$(diff <(echo "$expected") <(echo "$listed") | grep '^[<>]')"
+
+  # The menu entry: valid, and what it names is there.
+  local desktop=$prefix/share/applications/de.lampenring.Lampenring.desktop
+  if [[ -f $desktop ]]; then
+    local said
+    said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
+    [[ -z $said ]] || fail "desktop-file-validate: $said"
+    expect_eq "desktop entry: Name" Lampenring "$(desktop_key "$desktop" Name)"
+    expect_eq "desktop entry: Categories" "Game;LogicGame;" "$(desktop_key "$desktop" Categories)"
+    expect_eq "desktop entry: German comment" \
+      "Schalte alle sieben Lampen im Ring an und baue Muster nach" \
+      "$(desktop_key "$desktop" Comment)"
+    local exec icon size
+    exec=$(desktop_key "$desktop" Exec)
+    [[ -x $prefix/bin/${exec%% *} ]] || fail "desktop entry: Exec '$exec' is not in $prefix/bin"
+    icon=$(desktop_key "$desktop" Icon)
+    for size in 16 32 48 128; do
+      local png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
+      if [[ -f $png ]]; then
+        [[ $(file -b "$png") == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] ||
+          fail "$png is not a ${size}x$size RGBA PNG: $(file -b "$png")"
+      else
+        fail "desktop entry: no ${size}x$size theme icon '$icon'"
+      fi
+    done
+  fi
+
+  # The software centre's entry: valid offline, pointing at that menu entry and this version.
+  local metainfo=$prefix/share/metainfo/de.lampenring.Lampenring.metainfo.xml
+  if [[ -f $metainfo ]]; then
+    local said
+    said=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $said"
+    expect_eq "metainfo: launchable" "$(basename "$desktop")" \
+      "$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")"
+    expect_eq "metainfo: binary" lampenring \
+      "$(xmllint --xpath 'string(/component/provides/binary)' "$metainfo")"
+    expect_eq "metainfo: release" "$version" \
+      "$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")"
+  fi
+
+  # Man pages: clean for groff, found by man-db where a German or any other reader looks.
+  local page lang found
+  for page in "$prefix"/share/man/man6/lampenring.6.gz "$prefix"/share/man/de/man6/lampenring.6.gz; do
+    [[ -f $page ]] || continue
+    local said
+    said=$(man_warnings "$page")
+    [[ -z $said ]] || fail "man --warnings $page: $said"
+    zcat "$page" | grep -q "^\.TH LAMPENRING 6 .*\"Lampenring $version\"" ||
+      fail "$page: its title line does not name version $version"
+  done
+  for lang in de en; do
+    found=$(MANPATH=$prefix/share/man man -L "$lang" -w 6 lampenring 2>&1)
+    if [[ $lang == de ]]; then
+      expect_eq "man -L de finds" "$prefix/share/man/de/man6/lampenring.6.gz" "$found"
+    else
+      expect_eq "man -L en finds" "$prefix/share/man/man6/lampenring.6.gz" "$found"
+    fi
+  done
+  zcat "$prefix/share/man/de/man6/lampenring.6.gz" 2>/dev/null | grep -q '^\.SH BEZEICHNUNG' ||
+    fail "the German man page has no BEZEICHNUNG section"
+}

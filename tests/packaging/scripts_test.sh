@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The README's scripts answer --help and --dry-run at once and do nothing else: they run from a
+# copy of scripts/ with every tool that installs, builds or starts something replaced by one
+# that only notes its call, and must leave that copy as it was.
+#   scripts_test.sh SOURCE_DIR
+source "$(dirname "$0")/lib.sh"
+require timeout
+repo=$work/repo
+mkdir -p "$repo" "$work/bin"
+cp -r "$1/scripts" "$repo/"
+for tool in apt apt-get sudo dpkg cmake ninja cpack ctest Xvfb xdotool import convert; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\nexit 1\n' "$tool" "$work" >"$work/bin/$tool"
+  chmod +x "$work/bin/$tool"
+done
+before=$(cd "$repo" && find . | LC_ALL=C sort)
+
+while read -r script help_words dry_run_words; do
+  for option in --help --dry-run; do
+    rm -f "$work/calls"
+    start=$SECONDS
+    output=$(PATH=$work/bin:$PATH timeout 20 "$repo/scripts/$script" "$option" 2>&1)
+    status=$?
+    took=$((SECONDS - start))
+    [[ $status == 0 ]] || fail "$script $option: exit code $status: $output"
+    ((took <= 5)) || fail "$script $option took ${took}s"
+    [[ -f $work/calls ]] && fail "$script $option ran: $(tr '\n' ';' <"$work/calls")"
+    [[ $option == --help ]] && words=$help_words || words=$dry_run_words
+    IFS=, read -ra words <<<"$words"
+    for word in "${words[@]}"; do
+      [[ $output == *"$word"* ]] || fail "$script $option does not say '$word': $output"
+    done
+  done
+done <<'EOF'
+play.sh scripts/play.sh,--dry-run setup:,would,build/lampenring
+test.sh scripts/test.sh,--dry-run setup:,would,ctest
+package.sh scripts/package.sh,--dry-run setup:,would,.deb
+screenshot.sh scripts/screenshot.sh,--dry-run would,docs/screenshot.png
+EOF
+
+expect_eq "files after the dry runs" "$before" "$(cd "$repo" && find . | LC_ALL=C sort)"
+finish
