@@ -27,7 +27,10 @@ class Prop {
  public:
   explicit Prop(Owner* owner) : owner_(owner) {}
   Prop(const Prop&) = delete;
-  Prop& operator=(const Prop& other) { return *this = static_cast<T>(other); }
+  Prop& operator=(const Prop& other) {
+    if (this == &other) return *this;
+    return *this = static_cast<T>(other);
+  }
   Prop& operator=(T value) {
     (owner_->*Set)(std::move(value));
     return *this;

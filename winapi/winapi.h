@@ -28,8 +28,8 @@ using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using BOOL = int;
 using COLORREF = DWORD;
-struct HWND__;
-using HWND = HWND__*;
+struct NativeWindow;
+using HWND = NativeWindow*;
 
 // The window's extended style at `nIndex`; 0 for an unknown window or index.
 LONG GetWindowLongA(HWND hWnd, int nIndex);

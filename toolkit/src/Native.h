@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -98,6 +99,7 @@ class FormWidget : public QWidget {
   QRegion shape_;
   QRegion shape_dirty_;
   bool shape_update_queued_ = false;
+  QTimer shape_timer_;
   THandle handle_ = 0;
   bool stay_on_top_ = false;
 };

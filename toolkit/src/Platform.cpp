@@ -51,7 +51,9 @@ void EnsureQApplication() {
   static char* argv[] = {name, nullptr};
   starting = true;
   previous_handler = qInstallMessageHandler(StartMessageHandler);
-  new QApplication(argc, argv);  // NOLINT: lives until the process ends, as its windows do
+  // Lives until the process ends, as the windows do.
+  static auto* const application = new QApplication(argc, argv);
+  static_cast<void>(application);
   qInstallMessageHandler(previous_handler);
   starting = false;
   QApplication::setQuitOnLastWindowClosed(false);

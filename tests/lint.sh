@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The code stays formatted and clang-tidy clean: every source file of the game and the toolkit.
+#   tests/lint.sh BUILD_DIR
+set -euo pipefail
+build=$1
+cd "$(dirname "$0")/.."
+mapfile -t sources < <(git ls-files 'toolkit/*.cpp' 'toolkit/*.h' 'winapi/*' 'shell/*' 'unit1/*.cpp' \
+  'unit1/*.h' 'unit2/*.cpp' 'unit2/*.h' 'main/*.cpp' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp')
+clang-format --dry-run --Werror "${sources[@]}"
+mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep -E '^(toolkit|winapi|shell|unit1|unit2|main)/.*\.cpp$')
+printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 |
+  grep -E 'warning:|error:' && exit 1
+echo "lint: clean"
