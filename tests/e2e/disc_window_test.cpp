@@ -164,6 +164,8 @@ TEST(DiscWindow, DraggingOneDiscNeverMovesTheOther) {
 
 TEST(DiscWindow, TheDiscsStayAboveAWindowActivatedAfterThem) {
   GameSession s(/*windowManager=*/true);
+  const auto state = s.X().NetWmState(s.Board());
+  EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end());
   const Rect board = s.X().FrameGeometry(s.Board());
   EXPECT_EQ(board.width, 610) << "no decorations around the disc";
   const XClient::Window other =

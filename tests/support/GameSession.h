@@ -32,9 +32,9 @@ inline constexpr std::uint32_t kLampOn = 0xFFFF00;
 
 class GameSession {
  public:
-  explicit GameSession(bool windowManager = false)
+  explicit GameSession(bool windowManager = false, const std::vector<std::string>& env = {})
       : server_(windowManager),
-        game_({LAMPENRING_EXECUTABLE}, server_.Env()),
+        game_({LAMPENRING_EXECUTABLE}, Merge(server_.Env(), env)),
         x_(server_.Display()) {
     board_ = x_.WaitForWindow("Form1");
     // Started once the board shows its lamps on the screen.
@@ -87,6 +87,11 @@ class GameSession {
   }
 
  private:
+  static std::vector<std::string> Merge(std::vector<std::string> a,
+                                        const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
   XServer server_;
   Process game_;
   XClient x_;

@@ -313,6 +313,30 @@ std::optional<XClient::Window> XClient::TopLevelAt(int x, int y) {
   return current;
 }
 
+std::vector<std::string> XClient::NetWmState(Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::string> names;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64,
+                         False, XA_ATOM, &type, &format, &items, &after, &data) != Success ||
+      data == nullptr) {
+    return names;
+  }
+  const auto* atoms = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; i < items; ++i) {
+    char* name = XGetAtomName(display_, atoms[i]);
+    if (name != nullptr) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  XFree(data);
+  return names;
+}
+
 std::vector<XClient::Window> XClient::StackingOrder() {
   Window root = 0;
   Window parent = 0;

@@ -87,6 +87,8 @@ class XClient {
   std::vector<Rect> Shape(Window window);
   // The top-level client window whose visible area holds the root point, if any.
   std::optional<Window> TopLevelAt(int x, int y);
+  // The names of the atoms in the window's _NET_WM_STATE.
+  std::vector<std::string> NetWmState(Window window);
   // The top-level windows in stacking order, bottom first.
   std::vector<Window> StackingOrder();
   // The top-level (child of the root) that holds `window`.
