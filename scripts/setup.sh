@@ -12,7 +12,8 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev)
 run=(fonts-liberation fonts-dejavu-core)
 tests=(googletest libgtest-dev xvfb xauth openbox libx11-dev libxext-dev libxtst-dev x11-utils
        xdotool imagemagick strace desktop-file-utils appstream man-db binutils-mingw-w64-x86-64
-       dpkg-dev file clang-format clang-tidy libxml2-utils)
+       dpkg-dev file clang-format clang-tidy
+       g++-mingw-w64-x86-64-posix libxml2-utils)
 
 case $purpose in
   play) wanted=("${build[@]}" "${run[@]}") ;;

@@ -8,11 +8,6 @@
 #define NOMINMAX
 #endif
 
-// The toolkit's native window handle as the window calls take it.
-template <class Handle>
-HWND AsHWND(Handle handle) {
-  return reinterpret_cast<HWND>(handle);  // NOLINT(performance-no-int-to-ptr)
-}
 #include <windows.h>
 // windows.h makes these names macros; the game defines them as its own constants.
 #undef LWA_COLORKEY
