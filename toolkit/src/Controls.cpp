@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <vector>
 
 #include "Native.h"
 #include "toolkit/Forms.h"
@@ -275,16 +276,30 @@ class ShapeWidget final : public ControlWidget {
   }
 
  private:
-  void Render() {
-    stale_ = false;
-    const auto& shape = static_cast<const TShape&>(*Control());
-    const int w = shape.GetWidth();
-    const int h = shape.GetHeight();
-    picture_ = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
-    picture_.fill(Qt::transparent);
-    const QRgb fill = ToQColor(shape.Brush.GetColor()).rgb();
-    const QRgb outline = ToQColor(shape.Pen.GetColor()).rgb();
-    const int pen = std::max(shape.Pen.GetWidth(), 0);
+  // What a pixel of the box shows. This depends on the geometry alone, so a lamp that only
+  // changes colour is recoloured from it, without working out its circle again.
+  enum Part : unsigned char { kClear, kPen, kFill };
+
+  struct Geometry {
+    int width = -1;
+    int height = -1;
+    int pen = -1;
+    TShapeType shape = TShapeType::stRectangle;
+    bool operator==(const Geometry&) const = default;
+  };
+
+  void Layout(const Geometry& g) {
+    geometry_ = g;
+    const int w = g.width;
+    const int h = g.height;
+    const int pen = g.pen;
+    parts_.assign(
+        static_cast<std::size_t>(std::max(w, 1)) * static_cast<std::size_t>(std::max(h, 1)),
+        kClear);
+    const auto at = [&](int x, int y) -> unsigned char& {
+      return parts_[static_cast<std::size_t>(y) * static_cast<std::size_t>(std::max(w, 1)) +
+                    static_cast<std::size_t>(x)];
+    };
     // The box inset by half the pen: the larger half at the left and top, as GDI's own shapes.
     int left = pen / 2;
     int top = pen / 2;
@@ -295,16 +310,16 @@ class ShapeWidget final : public ControlWidget {
       right = w;
       bottom = h;
     }
-    if (shape.GetShape() == TShapeType::stRectangle) {
+    if (g.shape == TShapeType::stRectangle) {
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
           const bool inner = x >= pen && x < w - pen && y >= pen && y < h - pen;
-          picture_.setPixel(x, y, inner ? fill : outline);
+          at(x, y) = inner ? kFill : kPen;
         }
       }
       return;
     }
-    if (shape.GetShape() == TShapeType::stCircle && right - left != bottom - top) {
+    if (g.shape == TShapeType::stCircle && right - left != bottom - top) {
       const int side = std::min(right - left, bottom - top);
       left += (right - left - side) / 2;
       top += (bottom - top - side) / 2;
@@ -324,17 +339,45 @@ class ShapeWidget final : public ControlWidget {
     const double innerX = rx - half;
     const double innerY = ry - half;
     if (outerX <= 0 || outerY <= 0) return;
+    const bool hasFill = innerX > 0 && innerY > 0;
+    // Each sum below adds the same two quotients as a test written out per pixel would, only
+    // computed once per column and once per row: the same doubles, so the same pixels.
+    std::vector<double> outerCol(static_cast<std::size_t>(w));
+    std::vector<double> innerCol(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+      const double dx = x + 0.5 - cx;
+      outerCol[static_cast<std::size_t>(x)] = (dx * dx) / (outerX * outerX);
+      innerCol[static_cast<std::size_t>(x)] = hasFill ? (dx * dx) / (innerX * innerX) : 0.0;
+    }
     for (int y = 0; y < h; ++y) {
       const double dy = y + 0.5 - cy;
-      auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+      const double outerRow = (dy * dy) / (outerY * outerY);
+      const double innerRow = hasFill ? (dy * dy) / (innerY * innerY) : 0.0;
       for (int x = 0; x < w; ++x) {
-        const double dx = x + 0.5 - cx;
-        const double outer = (dx * dx) / (outerX * outerX) + (dy * dy) / (outerY * outerY);
-        if (outer >= 1.0) continue;
-        const bool inFill = innerX > 0 && innerY > 0 &&
-                            (dx * dx) / (innerX * innerX) + (dy * dy) / (innerY * innerY) < 1.0;
-        line[x] = inFill ? fill : outline;
+        const auto i = static_cast<std::size_t>(x);
+        if (outerCol[i] + outerRow >= 1.0) continue;
+        at(x, y) = hasFill && innerCol[i] + innerRow < 1.0 ? kFill : kPen;
       }
+    }
+  }
+
+  void Render() {
+    stale_ = false;
+    const auto& shape = static_cast<const TShape&>(*Control());
+    const Geometry g{shape.GetWidth(), shape.GetHeight(), std::max(shape.Pen.GetWidth(), 0),
+                     shape.GetShape()};
+    if (!(g == geometry_)) Layout(g);
+    const int w = std::max(g.width, 1);
+    const int h = std::max(g.height, 1);
+    if (picture_.width() != w || picture_.height() != h) {
+      picture_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    }
+    const QRgb colours[] = {0, ToQColor(shape.Pen.GetColor()).rgb(),
+                            ToQColor(shape.Brush.GetColor()).rgb()};
+    const unsigned char* part = parts_.data();
+    for (int y = 0; y < h; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+      for (int x = 0; x < w; ++x) line[x] = colours[*part++];
     }
   }
 
@@ -348,6 +391,8 @@ class ShapeWidget final : public ControlWidget {
 
  private:
   QImage picture_;
+  Geometry geometry_;
+  std::vector<unsigned char> parts_;
   bool stale_ = true;
 };
 
