@@ -404,15 +404,34 @@ QRegion RegionNotKey(const QImage& image, QRgb key, QPoint origin) {
           ? image
           : image.convertToFormat(QImage::Format_RGB32);
   const QRgb wanted = key | 0xFF000000U;
+  const int width = rgb.width();
+  const int height = rgb.height();
+  // Rows with the same runs as the row above make one band, as Qt itself keeps a region: fewer
+  // rectangles to send, and a shape that did not change compares equal to the one in force.
   std::vector<QRect> runs;
-  for (int y = 0; y < rgb.height(); ++y) {
+  std::size_t band = 0;  // where the band of the row above starts in `runs`
+  for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    const std::size_t row = runs.size();
     int x = 0;
-    while (x < rgb.width()) {
-      while (x < rgb.width() && (line[x] | 0xFF000000U) == wanted) ++x;
+    while (x < width) {
+      while (x < width && (line[x] | 0xFF000000U) == wanted) ++x;
       const int start = x;
-      while (x < rgb.width() && (line[x] | 0xFF000000U) != wanted) ++x;
+      while (x < width && (line[x] | 0xFF000000U) != wanted) ++x;
       if (x > start) runs.emplace_back(origin.x() + start, origin.y() + y, x - start, 1);
+    }
+    const std::size_t count = runs.size() - row;
+    const bool same = y > 0 && count == row - band && count > 0 &&
+                      std::equal(runs.begin() + static_cast<std::ptrdiff_t>(row), runs.end(),
+                                 runs.begin() + static_cast<std::ptrdiff_t>(band),
+                                 [](const QRect& a, const QRect& b) {
+                                   return a.left() == b.left() && a.right() == b.right();
+                                 });
+    if (same) {
+      runs.resize(row);
+      for (std::size_t i = band; i < row; ++i) runs[i].setBottom(runs[i].bottom() + 1);
+    } else {
+      band = row;
     }
   }
   QRegion region;
