@@ -8,6 +8,8 @@
 // "name min median max" in microseconds, one benchmark a line, for lampenring_bench's table.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QTest>
@@ -135,7 +137,8 @@ void ShapeAfterChange(benchmark::State& state, bool wholeWindow) {
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     Drain();
   }
-  if (widget.KeyedShape() != shapeBefore) {
+  // The same area, whatever rectangles Qt keeps it in.
+  if (!widget.KeyedShape().xored(shapeBefore).isEmpty()) {
     state.SkipWithError("a lamp's colour changed the board's shape");
   }
   Board().Button2->Click();
@@ -175,6 +178,8 @@ BENCHMARK(BM_ShapeWholeBoard)
 // The console report as usual, and the aggregates kept for the results file.
 class Recorder : public benchmark::ConsoleReporter {
  public:
+  // Colours only for a terminal: the table of lampenring_bench and logs want plain text.
+  Recorder() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
