@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -12,6 +13,12 @@
 #include "Platform.h"
 #include "X11.h"
 #include "toolkit/Forms.h"
+
+QT_BEGIN_NAMESPACE
+// The widget that took the first press of the buttons now held, Qt's implicit pointer grab.
+// QtWidgets exports it; no public call reads or sets it.
+extern Q_WIDGETS_EXPORT QWidget* qt_button_down;
+QT_END_NAMESPACE
 
 namespace toolkit {
 
@@ -132,7 +139,15 @@ int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Bu
     results.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
   }
   if (results.size() == 1) box.setEscapeButton(results.front().first);
+  // A modal window makes Qt forget which control the held buttons belong to, and from then on it
+  // drops their moves and releases: a disc pressed in between would go on dragging with no button
+  // down. The control gets the pointer back once the message is gone.
+  const QPointer<QWidget> pressed = qt_button_down;
   box.exec();
+  if (pressed != nullptr && qt_button_down == nullptr &&
+      QGuiApplication::mouseButtons() != Qt::NoButton) {
+    qt_button_down = pressed;
+  }
   for (const auto& [button, result] : results) {
     if (box.clickedButton() == button) return result;
   }

@@ -1,0 +1,706 @@
+// Input storms: long seeded runs of random presses, moves and releases of every mouse button over
+// every part of both windows, in both stages, with the game's messages left open for a while and
+// closed in each way a player can close them. The test keeps its own model of the game and checks
+// it against the real forms after every single event.
+//
+// The seed is printed; LAMPENRING_STORM_SEED=<seed> replays a run, LAMPENRING_STORM_EVENTS=<n>
+// changes its length, LAMPENRING_STORM_TRACE=1 prints every event.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "src/Native.h"
+#include "support/GameFixture.h"
+#include "toolkit/Graphics.h"
+#include "toolkit/SysUtils.h"
+
+namespace {
+
+using testing_support::GameTest;
+using testing_support::RingMask;
+using toolkit::clScrollBar;
+using toolkit::clYellow;
+using toolkit::TControl;
+using toolkit::TForm;
+
+std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
+  return std::strtoull(text, nullptr, 10);
+}
+
+constexpr std::array<Qt::MouseButton, 5> kButtons = {
+    Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton};
+
+QRect Box(const TControl& c) {
+  return {c.GetLeft(), c.GetTop(), c.GetWidth(), c.GetHeight()};
+}
+
+// The control that takes a press at a client point: the topmost visible one whose box holds it,
+// controls lying above those created before them. None on the bare window.
+TControl* TopmostAt(const TForm& form, QPoint client) {
+  for (int i = form.ComponentCount() - 1; i >= 0; --i) {
+    auto* control = dynamic_cast<TControl*>(form.Components(i));
+    if (control != nullptr && control->GetVisible() && Box(*control).contains(client)) {
+      return control;
+    }
+  }
+  return nullptr;
+}
+
+// Aborts the run, seed in hand, when the game stops answering: a hung modal loop would otherwise
+// only end at the test runner's time-out, with nothing to replay.
+class Watchdog {
+ public:
+  Watchdog(std::uint64_t seed, std::chrono::seconds limit)
+      : thread_([this, seed, limit] {
+          std::unique_lock lock(mutex_);
+          std::uint64_t last = progress_.load();
+          while (!done_) {
+            if (wake_.wait_for(lock, limit, [this] { return done_; })) return;
+            const std::uint64_t now = progress_.load();
+            if (now == last) {
+              std::fprintf(stderr, "storm: no progress for %llds at event %llu, seed %llu\n",
+                           static_cast<long long>(limit.count()),
+                           static_cast<unsigned long long>(now),
+                           static_cast<unsigned long long>(seed));
+              std::abort();
+            }
+            last = now;
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  void Tick(std::uint64_t event) { progress_.store(event); }
+
+ private:
+  std::atomic<std::uint64_t> progress_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+class StormTest : public GameTest {
+ protected:
+  // -- the test's own model of the game ---------------------------------------------------------
+
+  struct Drag {
+    bool moving = false;
+    int x0 = 0;
+    int y0 = 0;
+  };
+
+  // What a message that opens during an event must say, and the state while it is open.
+  struct ExpectedDialog {
+    std::string text;
+    unsigned board = 0;
+    int klick = 0;
+  };
+
+  struct Model {
+    unsigned board = 0;
+    int klick = 0;
+    bool patternStage = false;
+    QPoint boardPos;
+    QPoint patternPos;
+    std::array<Drag, 2> drag;
+    // The pointer grab: while any button is held every event goes to the window and the control
+    // (or the bare window, nullptr) that took the first press.
+    Qt::MouseButtons held;
+    int grabWindow = 0;
+    TControl* grabber = nullptr;
+    // A left press on "neues Muster" waiting for its release.
+    bool newPatternArmed = false;
+    // Where the pointer is, as far as the last event told; nothing before the first.
+    std::optional<QPoint> pointer;
+  };
+
+  Model model_;
+  std::mt19937_64 rng_;
+  std::uint64_t seed_ = 0;
+  std::uint64_t events_ = 0;
+  std::uint64_t stageEvents_[2] = {0, 0};
+  std::uint64_t dialogs_ = 0;
+  std::uint64_t blockedEvents_ = 0;
+  std::uint64_t drags_ = 0;
+  std::uint64_t newPatterns_ = 0;
+  std::string lastEvent_;
+  std::optional<ExpectedDialog> expectedDialog_;
+  std::vector<std::string> seenDialogs_;
+  Watchdog* watchdog_ = nullptr;
+  bool trace_ = EnvNumber("LAMPENRING_STORM_TRACE", 0) != 0;
+  bool solving_ = false;
+  QTimer dialogPoll_;
+
+  TForm& FormOf(int window) {
+    return window == 0 ? static_cast<TForm&>(Board()) : static_cast<TForm&>(Pattern());
+  }
+  QPoint& PosOf(int window) { return window == 0 ? model_.boardPos : model_.patternPos; }
+  static QWindow* WindowOf(TForm& form) { return form.Widget()->windowHandle(); }
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+  static int LampIndex(const unit1::TForm1& board, const TControl* control) {
+    const auto lamps = board.Lamps();
+    for (std::size_t i = 0; i < lamps.size(); ++i) {
+      if (lamps.at(i) == control) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  void StartGame(std::uint64_t round) {
+    // The generator is seeded by the pattern disc's creation; seeding it again afterwards makes
+    // the patterns part of the replay.
+    toolkit::RandSeed(seed_ ^ (round * 0x9E3779B97F4A7C15ULL));
+    model_ = {};
+    model_.boardPos = {Board().GetLeft(), Board().GetTop()};
+    model_.patternPos = {Pattern().GetLeft(), Pattern().GetTop()};
+  }
+
+  std::string Where() const {
+    std::ostringstream out;
+    out << "seed " << seed_ << ", event " << events_ << " (" << lastEvent_ << ")";
+    return out.str();
+  }
+
+  // -- invariants ---------------------------------------------------------------------------------
+
+  unsigned Lit(const std::array<toolkit::TShape*, 7>& lamps) {
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < lamps.size(); ++i) {
+      const toolkit::TColor fill = lamps.at(i)->Brush.GetColor();
+      if (fill != clScrollBar && fill != clYellow) {
+        ADD_FAILURE() << lamps.at(i)->Form()->ClassName() << "." << lamps.at(i)->GetName()
+                      << " has fill 0x" << std::hex << fill << std::dec << "; " << Where();
+      }
+      if (fill == clYellow) bits |= 1U << i;
+    }
+    return bits;
+  }
+
+  // True while everything holds; reports the first thing that does not.
+  bool Check() {
+    const unsigned board = Lit(Board().Lamps());
+    const unsigned pattern = Lit(Pattern().Lamps());
+    EXPECT_EQ(board, model_.board) << Where();
+    EXPECT_EQ(unit1::KLICK, model_.klick) << Where();
+    EXPECT_TRUE(Board().GetVisible()) << "the game ended; " << Where();
+    EXPECT_EQ(Pattern().GetVisible(), model_.patternStage) << Where();
+    EXPECT_EQ(Board().Label1->GetVisible(), !model_.patternStage) << Where();
+    EXPECT_EQ(Board().Label2->GetVisible(), !model_.patternStage) << Where();
+    if (model_.patternStage) {
+      const auto lit = std::bitset<7>(pattern).count();
+      EXPECT_GE(lit, 1U) << Where();
+      EXPECT_LE(lit, 5U) << Where();
+    }
+    for (int w = 0; w < 2; ++w) {
+      TForm& form = FormOf(w);
+      EXPECT_EQ(QPoint(form.GetLeft(), form.GetTop()), PosOf(w))
+          << form.ClassName() << " moved without a drag; " << Where();
+      if (form.GetVisible()) {
+        EXPECT_EQ(WindowOf(form)->framePosition(), PosOf(w))
+            << form.ClassName() << " is not where the game thinks it is; " << Where();
+      }
+    }
+    return !HasFailure();
+  }
+
+  // -- the messages -------------------------------------------------------------------------------
+
+  // Runs inside the message's own modal loop: checks the game as it stands while the message is
+  // open, tries the discs (which must not answer), then closes the message one way or another.
+  void PollDialog() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || box->property("storm-seen").toBool()) return;
+    box->setProperty("storm-seen", true);
+    ++dialogs_;
+    seenDialogs_.push_back(box->text().toStdString());
+    if (expectedDialog_) {
+      EXPECT_EQ(box->text().toStdString(), expectedDialog_->text) << Where();
+      EXPECT_EQ(Lit(Board().Lamps()), expectedDialog_->board) << "while open; " << Where();
+      EXPECT_EQ(unit1::KLICK, expectedDialog_->klick) << "while open; " << Where();
+    } else {
+      ADD_FAILURE() << "unexpected message \"" << box->text().toStdString() << "\"; " << Where();
+    }
+    const unsigned board = Lit(Board().Lamps());
+    const unsigned pattern = Lit(Pattern().Lamps());
+    const int klick = unit1::KLICK;
+    const QPoint boardPos(Board().GetLeft(), Board().GetTop());
+    const QPoint patternPos(Pattern().GetLeft(), Pattern().GetTop());
+
+    // The player goes on pressing the discs for a while: modal, so nothing may change. Buttons
+    // already held stay held; others are pressed and released again.
+    const int tries = Pick(4) == 0 ? 0 : Between(1, 6);
+    for (int i = 0; i < tries; ++i) {
+      const int w = model_.patternStage && Chance(0.5) ? 1 : 0;
+      TForm& form = FormOf(w);
+      const QPoint p(Between(-20, form.GetClientWidth() + 20),
+                     Between(-20, form.GetClientHeight() + 20));
+      const Qt::MouseButton button = kButtons.at(Pick(static_cast<int>(kButtons.size())));
+      ++events_;
+      ++blockedEvents_;
+      watchdog_->Tick(events_);
+      if (Chance(0.4) || model_.held.testFlag(button)) {
+        lastEvent_ = "blocked move";
+        Send(form, p, Qt::NoButton, model_.held, QEvent::MouseMove);
+      } else {
+        lastEvent_ = "blocked press and release";
+        Send(form, p, button, model_.held | button, QEvent::MouseButtonPress);
+        Send(form, p, button, model_.held, QEvent::MouseButtonRelease);
+      }
+      EXPECT_EQ(Lit(Board().Lamps()), board) << "a disc answered under a message; " << Where();
+      EXPECT_EQ(Lit(Pattern().Lamps()), pattern) << "under a message; " << Where();
+      EXPECT_EQ(unit1::KLICK, klick) << "under a message; " << Where();
+      EXPECT_EQ(QPoint(Board().GetLeft(), Board().GetTop()), boardPos) << Where();
+      EXPECT_EQ(QPoint(Pattern().GetLeft(), Pattern().GetTop()), patternPos) << Where();
+    }
+
+    // Any of the ways out: Return, Escape, the window's close, or a click on OK (the mouse is
+    // free for that only when no button is still held from the press that opened the message).
+    const int how = Pick(model_.held == Qt::NoButton ? 4 : 3);
+    switch (how) {
+      case 0:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+      case 1:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+      case 2:
+        box->close();
+        break;
+      default: {
+        QAbstractButton* ok = box->buttons().front();
+        const QPoint at = ok->mapTo(box, ok->rect().center());
+        SendTo(box->windowHandle(), at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        SendTo(box->windowHandle(), at, Qt::LeftButton, Qt::NoButton, QEvent::MouseButtonRelease);
+        break;
+      }
+    }
+    EXPECT_FALSE(box->isVisible()) << "the message did not close (way " << how << "); " << Where();
+  }
+
+  // -- input --------------------------------------------------------------------------------------
+
+  void Send(TForm& form, QPoint client, Qt::MouseButton button, Qt::MouseButtons state,
+            QEvent::Type type, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    SendTo(WindowOf(form), client, button, state, type, mods);
+  }
+  void SendTo(QWindow* window, QPoint client, Qt::MouseButton button, Qt::MouseButtons state,
+              QEvent::Type type, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    // One clock with QTest's, so that its clicks never look older than ours. Short steps make
+    // double clicks now and then, as a quick player does.
+    QTest::lastMouseTimestamp += Chance(0.7) ? Between(1, 60) : Between(450, 1200);
+    const QPoint global = window->mapToGlobal(client);
+    qt_handleMouseEvent(window, client, global, state, button, type, mods,
+                        QTest::lastMouseTimestamp);
+    // Blocked or not, the pointer is there now.
+    model_.pointer = global;
+    QCoreApplication::processEvents();
+  }
+
+  // A point of one of the window's regions: lamps, labels, "neues Muster", the disc, the white
+  // corners, the hidden buttons' places, or (while the pointer is grabbed) anywhere at all.
+  QPoint RandomPoint(int w, bool grabbed) {
+    TForm& form = FormOf(w);
+    const int width = form.GetClientWidth();
+    const int height = form.GetClientHeight();
+    const auto inside = [this](const TControl& c) {
+      return QPoint(c.GetLeft() + Pick(std::max(c.GetWidth(), 1)),
+                    c.GetTop() + Pick(std::max(c.GetHeight(), 1)));
+    };
+    if (grabbed && Chance(0.25)) return {Between(-300, width + 300), Between(-300, height + 300)};
+    const int region = Pick(10);
+    if (w == 0) {
+      unit1::TForm1& b = Board();
+      switch (region) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+          return inside(*b.Lamps().at(static_cast<std::size_t>(Pick(7))));
+        case 4:
+          return inside(Pick(2) == 0 ? *b.Label1 : *b.Label2);
+        case 5:
+          return inside(*b.Label3);  // only for moves and held buttons: see NextEvent
+        case 6:
+          return inside(*(Pick(3) == 0 ? b.Button1 : (Pick(2) == 0 ? b.Button2 : b.Button3)));
+        case 7:
+          return WhitePoint(form);
+        default:
+          return inside(*b.Shape1);
+      }
+    }
+    unit2::TForm2& p = Pattern();
+    switch (region) {
+      case 0:
+      case 1:
+        return inside(*p.Lamps().at(static_cast<std::size_t>(Pick(7))));
+      case 2:
+        return inside(Pick(3) == 0 ? *p.Label1 : (Pick(2) == 0 ? *p.Label2 : *p.Label3));
+      case 3:
+      case 4:
+        return inside(*p.Button1);
+      case 5:
+        return WhitePoint(form);
+      default:
+        return inside(*p.Shape1);
+    }
+  }
+
+  QPoint WhitePoint(const TForm& form) {
+    while (true) {
+      const QPoint p(Pick(form.GetClientWidth()), Pick(form.GetClientHeight()));
+      const auto* disc = dynamic_cast<const TControl*>(form.FindComponent("Shape1"));
+      const QPointF centre = QRectF(Box(*disc)).center();
+      const double r = disc->GetWidth() / 2.0;
+      const QPointF d = QPointF(p) - centre;
+      if (d.x() * d.x() + d.y() * d.y() > r * r) return p;
+    }
+  }
+
+  // The pointer relative to a control, as the game computes it from the window's position.
+  static QPoint Relative(const TForm& form, const TControl& control, QPoint global) {
+    return global - QPoint(form.GetLeft(), form.GetTop()) -
+           QPoint(control.GetLeft(), control.GetTop());
+  }
+
+  static std::string NameOf(const TControl* control) {
+    return control == nullptr ? std::string("the bare window") : control->GetName();
+  }
+
+  static std::string Graded(int klick) {
+    const std::string n = std::to_string(klick);
+    if (klick == 1) return "Gut gemacht, aber das war schon sehr einfach, oder?";
+    if (klick < 4) return "Super, du hast die Aufgabe mit " + n + " Klicks gelöst!";
+    if (klick < 7) return "Gut, du hast die Aufgabe mit " + n + " Klicks gelöst!";
+    if (klick < 15) return "OK, du hast die Aufgabe mit " + n + " Klicks gelöst!";
+    return "Mir scheint, da fehlt noch etwas Übung, aber du hast die Aufgabe mit " + n +
+           " Klicks gelöst!";
+  }
+
+  // After a message or a click on "neues Muster": a fresh board for a fresh pattern.
+  void NewPatternDrawn() {
+    model_.board = 0;
+    model_.klick = 0;
+    ++newPatterns_;
+  }
+
+  void Press(int w, QPoint client, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    TForm& form = FormOf(w);
+    const QPoint global = WindowOf(form)->mapToGlobal(client);
+    PointerMoved(w, global);
+    if (model_.held == Qt::NoButton) {
+      model_.grabWindow = w;
+      model_.grabber = TopmostAt(form, client);
+    }
+    model_.held |= button;
+    TControl* target = model_.grabber;
+    expectedDialog_.reset();
+    bool stageChange = false;
+    const int lamp = w == 0 ? LampIndex(Board(), target) : -1;
+    if (lamp >= 0) {
+      model_.board ^= RingMask(lamp);
+      ++model_.klick;
+      if (!model_.patternStage && model_.board == 0x7F) {
+        expectedDialog_ = ExpectedDialog{
+            "Prima, mit " + std::to_string(model_.klick) + " Klicks gelöst!", 0x7F, model_.klick};
+        stageChange = true;
+      }
+    } else if (target != nullptr && target->GetName() == "Shape1") {
+      if (button == Qt::LeftButton) {
+        const QPoint grabbed = Relative(form, *target, global);
+        model_.drag.at(static_cast<std::size_t>(w)) = {true, grabbed.x(), grabbed.y()};
+        ++drags_;
+      }
+    } else if (w == 1 && target == Pattern().Button1 && button == Qt::LeftButton) {
+      model_.newPatternArmed = true;
+    }
+    lastEvent_ = "press " + std::to_string(button) + " on " + std::string(form.ClassName()) +
+                 " at " + std::to_string(client.x()) + "," + std::to_string(client.y()) + " to " +
+                 NameOf(target);
+    Deliver(form, client, button, model_.held, QEvent::MouseButtonPress, mods);
+    if (stageChange) {
+      model_.patternStage = true;
+      model_.board = 0;
+      model_.klick = 0;
+      const int half = toolkit::Screen->GetWidth() / 2;
+      model_.boardPos.setX(half);
+      model_.patternPos = {half - 420, model_.boardPos.y()};
+    }
+  }
+
+  void Release(QPoint client, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    const int w = model_.grabWindow;
+    TForm& form = FormOf(w);
+    const QPoint global = WindowOf(form)->mapToGlobal(client);
+    PointerMoved(w, global);
+    TControl* target = model_.grabber;
+    model_.held &= ~Qt::MouseButtons(button);
+    if (model_.held == Qt::NoButton) model_.grabber = nullptr;
+    expectedDialog_.reset();
+    bool matched = false;
+    bool newPattern = false;
+    if (w == 0 && LampIndex(Board(), target) >= 0) {
+      if (model_.patternStage && model_.board == Lit(Pattern().Lamps())) {
+        expectedDialog_ = ExpectedDialog{Graded(model_.klick), model_.board, model_.klick};
+        matched = true;
+      }
+    } else if (target != nullptr && target->GetName() == "Shape1") {
+      model_.drag.at(static_cast<std::size_t>(w)).moving = false;
+    } else if (w == 1 && target == Pattern().Button1 && button == Qt::LeftButton) {
+      const QPoint at = Relative(form, *target, global);
+      newPattern = model_.newPatternArmed && QRect(QPoint(0, 0), Box(*target).size()).contains(at);
+      model_.newPatternArmed = false;
+    }
+    lastEvent_ = "release " + std::to_string(button) + " on " + std::string(form.ClassName()) +
+                 " at " + std::to_string(client.x()) + "," + std::to_string(client.y()) + " to " +
+                 NameOf(target);
+    Deliver(form, client, button, model_.held, QEvent::MouseButtonRelease, mods);
+    if (matched || newPattern) NewPatternDrawn();
+  }
+
+  void Move(int w, QPoint client, Qt::KeyboardModifiers mods) {
+    TForm& form = FormOf(w);
+    const QPoint global = WindowOf(form)->mapToGlobal(client);
+    TControl* target = model_.held == Qt::NoButton ? TopmostAt(form, client) : model_.grabber;
+    expectedDialog_.reset();
+    PointerMoved(w, global);
+    lastEvent_ = "move on " + std::string(form.ClassName()) + " to " + std::to_string(client.x()) +
+                 "," + std::to_string(client.y()) + " over " + NameOf(target);
+    Deliver(form, client, Qt::NoButton, model_.held, QEvent::MouseMove, mods);
+  }
+
+  // The pointer's way to `global`, as Qt hands it on: a move that goes nowhere is dropped, and a
+  // press or release somewhere new comes after a move there with the buttons as they were.
+  void PointerMoved(int w, QPoint global) {
+    if (model_.pointer == global) return;
+    TForm& form = FormOf(w);
+    TControl* target = model_.held == Qt::NoButton
+                           ? TopmostAt(form, global - WindowOf(form)->position())
+                           : model_.grabber;
+    const Drag& drag = model_.drag.at(static_cast<std::size_t>(w));
+    if (target != nullptr && target->GetName() == "Shape1" && drag.moving) {
+      // The grabbed point of the disc follows the pointer.
+      PosOf(w) = global - QPoint(target->GetLeft(), target->GetTop()) - QPoint(drag.x0, drag.y0);
+    }
+  }
+
+  void Deliver(TForm& form, QPoint client, Qt::MouseButton button, Qt::MouseButtons state,
+               QEvent::Type type, Qt::KeyboardModifiers mods) {
+    if (trace_) {
+      std::cout << "storm: " << events_ << " " << lastEvent_ << "; board at " << form.GetLeft()
+                << "," << form.GetTop() << " window " << WindowOf(form)->framePosition().x() << ","
+                << WindowOf(form)->framePosition().y() << " " << WindowOf(form)->geometry().x()
+                << "," << WindowOf(form)->geometry().y() << std::endl;
+    }
+    seenDialogs_.clear();
+    Send(form, client, button, state, type, mods);
+    if (expectedDialog_) {
+      EXPECT_EQ(seenDialogs_.size(), 1U)
+          << "expected \"" << expectedDialog_->text << "\"; " << Where();
+    } else {
+      EXPECT_TRUE(seenDialogs_.empty()) << Where();
+    }
+    expectedDialog_.reset();
+  }
+
+  // One random event: a move, or a press or release of some button.
+  void NextEvent() {
+    ++events_;
+    watchdog_->Tick(events_);
+    ++stageEvents_[model_.patternStage ? 1 : 0];
+    const Qt::KeyboardModifiers mods =
+        Chance(0.1) ? Qt::KeyboardModifiers(Qt::ShiftModifier |
+                                            (Chance(0.5) ? Qt::ControlModifier : Qt::AltModifier))
+                    : Qt::NoModifier;
+    const bool grabbed = model_.held != Qt::NoButton;
+    // Now and then the player sets out to reach the goal: presses go to the lamps still needed,
+    // each soon released, so that the messages open far more often than by chance alone.
+    if (!solving_ && !grabbed && Chance(0.01)) solving_ = true;
+    if (solving_ && Chance(0.02)) solving_ = false;
+    const int w =
+        grabbed ? model_.grabWindow : (model_.patternStage && !solving_ && Chance(0.45) ? 1 : 0);
+    QPoint p = RandomPoint(w, grabbed);
+    const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
+    if (grabbed && (r < 0.38 || (solving_ && r < 0.8))) {
+      std::vector<Qt::MouseButton> down;
+      for (Qt::MouseButton b : kButtons) {
+        if (model_.held.testFlag(b)) down.push_back(b);
+      }
+      Release(p, down.at(static_cast<std::size_t>(Pick(static_cast<int>(down.size())))), mods);
+      return;
+    }
+    std::vector<Qt::MouseButton> up;
+    for (Qt::MouseButton b : kButtons) {
+      if (!model_.held.testFlag(b)) up.push_back(b);
+    }
+    if (r < (grabbed ? 0.48 : 0.45) && !up.empty()) {
+      // Left is what players mostly use.
+      const Qt::MouseButton button =
+          Chance(0.5) && !model_.held.testFlag(Qt::LeftButton)
+              ? Qt::LeftButton
+              : up.at(static_cast<std::size_t>(Pick(static_cast<int>(up.size()))));
+      if (!grabbed && solving_ && Chance(0.8)) p = NeededLamp();
+      if (!grabbed) {
+        // "Ende" would end the run.
+        while (w == 0 && TopmostAt(Board(), p) == Board().Label3) p = RandomPoint(w, false);
+      }
+      Press(w, p, button, mods);
+      return;
+    }
+    Move(w, p, mods);
+  }
+
+  // A point that presses one of the board lamps that still have to be pressed for the goal.
+  QPoint NeededLamp() {
+    const unsigned goal = model_.patternStage ? Lit(Pattern().Lamps()) : 0x7FU;
+    const unsigned presses = PressesFor(goal ^ model_.board);
+    std::vector<int> needed;
+    for (int lamp = 0; lamp < 7; ++lamp) {
+      if ((presses & (1U << static_cast<unsigned>(lamp))) != 0) needed.push_back(lamp);
+    }
+    if (needed.empty()) return RandomPoint(0, false);
+    const TControl& lamp = *Board().Lamps().at(
+        static_cast<std::size_t>(needed.at(Pick(static_cast<int>(needed.size())))));
+    while (true) {
+      const QPoint p(lamp.GetLeft() + Pick(lamp.GetWidth()),
+                     lamp.GetTop() + Pick(lamp.GetHeight()));
+      if (TopmostAt(Board(), p) == &lamp) return p;
+    }
+  }
+
+  // Lets go of every button still held, then ends the game with "Ende" as the player would: the
+  // application's own loop runs until the board closes.
+  void EndGame() {
+    while (model_.held != Qt::NoButton) {
+      for (Qt::MouseButton b : kButtons) {
+        if (model_.held.testFlag(b)) {
+          ++events_;
+          Release(RandomPoint(model_.grabWindow, true), b, Qt::NoModifier);
+          if (!Check()) return;
+        }
+      }
+    }
+    const QPoint ende = Centre(*Board().Label3);
+    QTimer::singleShot(0, [this, ende] {
+      lastEvent_ = "click on Ende";
+      Send(Board(), ende, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+      Send(Board(), ende, Qt::LeftButton, Qt::NoButton, QEvent::MouseButtonRelease);
+    });
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&timedOut] {
+      timedOut = true;
+      QCoreApplication::exit(2);
+    });
+    guard.start(10000);
+    QApplication::exec();
+    EXPECT_FALSE(timedOut) << "Ende did not end the game; " << Where();
+    EXPECT_FALSE(Board().GetVisible()) << Where();
+  }
+};
+
+TEST_F(StormTest, TheGameHoldsItsRulesUnderRandomInputInBothStages) {
+  seed_ = EnvNumber("LAMPENRING_STORM_SEED", std::random_device{}());
+  const std::uint64_t total = EnvNumber("LAMPENRING_STORM_EVENTS", 100000);
+  std::cout << "storm: seed " << seed_ << ", " << total
+            << " events (replay with LAMPENRING_STORM_SEED=" << seed_ << ")" << std::endl;
+  RecordProperty("seed", std::to_string(seed_));
+  rng_.seed(seed_);
+  Watchdog watchdog(seed_, std::chrono::seconds(30));
+  watchdog_ = &watchdog;
+  dialogPoll_.setInterval(0);
+  QObject::connect(&dialogPoll_, &QTimer::timeout, [this] { PollDialog(); });
+  dialogPoll_.start();
+
+  const auto started = std::chrono::steady_clock::now();
+  // Several games, each from the first stage on, each ended with "Ende".
+  constexpr std::uint64_t kGames = 16;
+  for (std::uint64_t game = 0; game < kGames && !HasFailure(); ++game) {
+    if (game > 0) {
+      GameTest::TearDown();
+      GameTest::SetUp();
+    }
+    StartGame(game);
+    const std::uint64_t until = total * (game + 1) / kGames;
+    while (events_ < until && Check()) NextEvent();
+    if (!HasFailure()) EndGame();
+  }
+  dialogPoll_.stop();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "storm: " << events_ << " events in " << seconds << " s; first stage "
+            << stageEvents_[0] << ", pattern stage " << stageEvents_[1] << "; " << dialogs_
+            << " messages, " << blockedEvents_ << " events under them, " << drags_ << " drags, "
+            << newPatterns_ << " new patterns" << std::endl;
+  EXPECT_GE(events_, total);
+  EXPECT_GT(stageEvents_[0], 0U);
+  EXPECT_GT(stageEvents_[1], 0U);
+}
+
+}  // namespace
+
+// What the storm found: a message that opens while a button is held must not cut the press off
+// from its control. Qt forgets which control holds the pointer when a modal window opens; the
+// releases that follow were then lost, and a press on the disc in between left it dragging with
+// no button held.
+class HeldButtonTest : public GameTest {};
+
+TEST_F(HeldButtonTest, ThroughAMessageItStaysWithTheControlItPressed) {
+  const auto lamps = Board().Lamps();
+  for (std::size_t i = 0; i + 1 < lamps.size(); ++i) ClickLamp(lamps.at(i));
+  {
+    testing_support::DialogCloser closer;
+    // The seventh lamp, pressed with the right button and held: the all-lit message opens and
+    // is closed while the button is still down.
+    Press(Board(), Centre(*Board().Shape8), Qt::RightButton);
+    ASSERT_EQ(closer.Seen().size(), 1U);
+  }
+  ASSERT_TRUE(Pattern().GetVisible());
+  const QPoint placed(Board().GetLeft(), Board().GetTop());
+  // Still holding the right button: a left press and release on the free disc, then both up.
+  const QPoint disc(208, 150);
+  ASSERT_EQ(Board().Widget()->childAt(disc), Board().Shape1->Widget());
+  Press(Board(), disc, Qt::LeftButton);
+  Release(Board(), disc, Qt::LeftButton);
+  Release(Board(), disc, Qt::RightButton);
+  EXPECT_FALSE(unit1::Drag.MOVE) << "the disc was left dragging with no button held";
+  // The player moves the mouse over the disc, no button down: nothing may follow it.
+  Move(Board(), disc + QPoint(40, 30), Qt::NoButton);
+  EXPECT_EQ(QPoint(Board().GetLeft(), Board().GetTop()), placed);
+  // As with no message in between: the press went to the lamp that holds the pointer.
+  EXPECT_EQ(unit1::KLICK, 1);
+  EXPECT_EQ(BoardPattern(), RingMask(6));
+}
