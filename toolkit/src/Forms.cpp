@@ -341,14 +341,27 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 void FormWidget::SetColorKey(std::optional<QRgb> key) {
   key_ = key;
   shape_dirty_ = QRegion();
+  shape_deferred_ = false;
   if (!key_) {
     shape_ = QRegion();
     clearMask();
     return;
   }
-  // Keyed at once, so that the window is never shown unshaped.
   shape_ = QRegion(rect());
-  UpdateShape(rect(), true);
+  // A hidden window is shaped when it is shown, never unshaped on the screen: a window that
+  // starts hidden (the pattern disc) costs nothing at start-up.
+  shape_deferred_ = !isVisible();
+  if (!shape_deferred_) UpdateShape(rect(), true);
+}
+
+QRegion FormWidget::KeyedShape() {
+  if (shape_deferred_) UpdateShape(rect(), true);
+  return shape_;
+}
+
+void FormWidget::setVisible(bool visible) {
+  if (visible && shape_deferred_) UpdateShape(rect(), true);
+  QWidget::setVisible(visible);
 }
 
 void FormWidget::ScheduleShapeUpdate(const QRegion& region) {
@@ -368,6 +381,12 @@ void FormWidget::FlushShapeUpdate() {
 
 void FormWidget::UpdateShape(const QRect& area, bool force) {
   if (!key_) return;
+  if (shape_deferred_) {
+    // Nothing of the shape is known yet: all of it is worked out, whatever area was asked for.
+    shape_deferred_ = false;
+    UpdateShape(rect(), true);
+    return;
+  }
   const QRect clipped = area & rect();
   if (clipped.isEmpty() && !force) return;
   // The window itself cannot be rendered for this: Qt clips that to the mask in force, and the

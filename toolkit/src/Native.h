@@ -75,7 +75,8 @@ class FormWidget : public QWidget {
 
   void SetColorKey(std::optional<QRgb> key);
   // The shape currently applied for the colour key (the whole window when there is no key).
-  [[nodiscard]] QRegion KeyedShape() const { return shape_; }
+  [[nodiscard]] QRegion KeyedShape();
+  void setVisible(bool visible) override;
   // Recomputes the part of the shape that `area` covers from the window's own pixels.
   // `force` applies the shape even where it did not change.
   void UpdateShape(const QRect& area, bool force);
@@ -98,6 +99,8 @@ class FormWidget : public QWidget {
   std::optional<QRgb> key_;
   QRegion shape_;
   QRegion shape_dirty_;
+  // Keyed while hidden: the shape is worked out when the window is shown or asked for.
+  bool shape_deferred_ = false;
   bool shape_update_queued_ = false;
   QTimer shape_timer_;
   THandle handle_ = 0;
