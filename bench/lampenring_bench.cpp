@@ -4,7 +4,7 @@
 // as pass or fail. Exit code 0 when every budget holds, 1 when one fails, 2 when it cannot run.
 //
 //   lampenring_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--settle-ms MS]
-//                    [--repetitions N]
+//                    [--repetitions N] [--no-forms] [--game PATH] [--baseline PATH]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -47,6 +47,10 @@ struct Options {
   int idleSeconds = 5;
   int settleMs = 700;
   int repetitions = 10;
+  // Another build of the game (or of the yardstick) to hold against, for trying a change out.
+  std::string game = LAMPENRING_GAME;
+  std::string baseline = LAMPENRING_BASELINE;
+  bool skipForms = false;
 };
 
 double Millis(Clock::duration d) {
@@ -561,6 +565,10 @@ Options ParseOptions(int argc, char** argv) {
       o.settleMs = std::max(50, value());
     } else if (arg == "--repetitions") {
       o.repetitions = std::max(2, value());
+    } else if (arg == "--no-forms") {
+      o.skipForms = true;
+    } else if ((arg == "--game" || arg == "--baseline") && i + 1 < argc) {
+      (arg == "--game" ? o.game : o.baseline) = argv[++i];
     } else {
       throw std::runtime_error("unknown argument " + arg);
     }
@@ -584,8 +592,8 @@ int Main(int argc, char** argv) {
   std::fprintf(stderr, "bench: %d starts of each (%d with %d s idle), display %s\n", options.runs,
                options.idleRuns, options.idleSeconds, server.Display().c_str());
   // Once each before counting: the first start of all reads caches (fontconfig, the disk) cold.
-  Start(x, LAMPENRING_GAME, env, gameLog, options, false);
-  Start(x, LAMPENRING_BASELINE, env, baseLog, options, false);
+  Start(x, options.game, env, gameLog, options, false);
+  Start(x, options.baseline, env, baseLog, options, false);
   std::vector<StartRun> game;
   std::vector<StartRun> base;
   std::vector<double> ratios;
@@ -593,11 +601,11 @@ int Main(int argc, char** argv) {
     const bool idle = i < options.idleRuns;
     // Alternating which goes first, so that neither always starts on the heels of the other.
     if (i % 2 == 0) {
-      game.push_back(Start(x, LAMPENRING_GAME, env, gameLog, options, idle));
-      base.push_back(Start(x, LAMPENRING_BASELINE, env, baseLog, options, idle));
+      game.push_back(Start(x, options.game, env, gameLog, options, idle));
+      base.push_back(Start(x, options.baseline, env, baseLog, options, idle));
     } else {
-      base.push_back(Start(x, LAMPENRING_BASELINE, env, baseLog, options, idle));
-      game.push_back(Start(x, LAMPENRING_GAME, env, gameLog, options, idle));
+      base.push_back(Start(x, options.baseline, env, baseLog, options, idle));
+      game.push_back(Start(x, options.game, env, gameLog, options, idle));
     }
     ratios.push_back(game.back().finalMs / base.back().finalMs);
     std::fprintf(stderr, "bench: start %d: game %.1f ms, baseline %.1f ms\n", i + 1,
@@ -609,8 +617,11 @@ int Main(int argc, char** argv) {
                      std::to_string(game.front().width) + "x" +
                      std::to_string(game.front().height) + ", not \"Form1\" 610x560");
   }
-  std::fprintf(stderr, "bench: press and shape, %d repetitions\n", options.repetitions);
-  const auto forms = RunForms(env, dir, options, errors);
+  if (!options.skipForms) {
+    std::fprintf(stderr, "bench: press and shape, %d repetitions\n", options.repetitions);
+  }
+  const auto forms = options.skipForms ? std::map<std::string, FormsResult>()
+                                       : RunForms(env, dir, options, errors);
 
   std::vector<Row> rows;
   bool allPass = true;
@@ -659,6 +670,7 @@ int Main(int argc, char** argv) {
   }
 
   const auto formsRow = [&](const std::string& figure, const std::string& name) {
+    if (options.skipForms) return;
     const auto found = forms.find(name);
     if (found == forms.end()) {
       rows.push_back({figure, "(no result)", "", "median < 1000", verdict(false)});
