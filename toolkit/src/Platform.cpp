@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +60,10 @@ void EnsureQApplication() {
   starting = false;
   QApplication::setQuitOnLastWindowClosed(false);
   // Every form and dialog without an icon of its own shows the game's (embedded from resources/).
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lampenring.png")));
+  // Read as the PNG it is: left to guess, Qt loads every image format plugin it has to ask them.
+  QImageReader icon(QStringLiteral(":/icons/lampenring.png"), "png");
+  icon.setAutoDetectImageFormat(false);
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
 }
 
 void FatalStartError(const std::string& message) {
