@@ -392,20 +392,29 @@ void FormWidget::UpdateShape(const QRect& area, bool force) {
   // The window itself cannot be rendered for this: Qt clips that to the mask in force, and the
   // pixels outside it are the very ones that may have changed. The form paints only its colour;
   // its controls, which have no masks, are rendered one by one in stacking order.
-  QImage pixels(clipped.size(), QImage::Format_RGB32);
-  pixels.fill(ToQColor(form_->GetColor()));
-  {
-    QPainter painter(&pixels);
-    for (QObject* object : children()) {
-      auto* child = qobject_cast<QWidget*>(object);
-      if (child == nullptr || child->isHidden() || child->isWindow()) continue;
-      const QRect part = child->geometry() & clipped;
-      if (part.isEmpty()) continue;
-      child->render(&painter, part.topLeft() - clipped.topLeft(),
-                    QRegion(part.translated(-child->pos())), QWidget::DrawChildren);
+  // A band of rows at a time: the whole window at once would take as much memory again as its
+  // backing store, at the very moment the first frame is painted.
+  constexpr int kBandRows = 64;
+  QRegion found;
+  for (int top = clipped.top(); top <= clipped.bottom(); top += kBandRows) {
+    const QRect band(clipped.left(), top, clipped.width(),
+                     std::min(kBandRows, clipped.bottom() + 1 - top));
+    QImage pixels(band.size(), QImage::Format_RGB32);
+    pixels.fill(ToQColor(form_->GetColor()));
+    {
+      QPainter painter(&pixels);
+      for (QObject* object : children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child == nullptr || child->isHidden() || child->isWindow()) continue;
+        const QRect part = child->geometry() & band;
+        if (part.isEmpty()) continue;
+        child->render(&painter, part.topLeft() - band.topLeft(),
+                      QRegion(part.translated(-child->pos())), QWidget::DrawChildren);
+      }
     }
+    found += RegionNotKey(pixels, *key_, band.topLeft());
   }
-  const QRegion shape = (shape_ - clipped) + RegionNotKey(pixels, *key_, clipped.topLeft());
+  const QRegion shape = (shape_ - clipped) + found;
   if (shape == shape_ && !force) return;
   shape_ = shape;
   // An empty mask would mean "no mask" to Qt; a window keyed away completely keeps one pixel
