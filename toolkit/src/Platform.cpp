@@ -6,32 +6,63 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QtGlobal>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace toolkit::detail {
 
 namespace {
 
-bool starting = false;
+std::atomic<bool> starting = false;
 QtMessageHandler previous_handler = nullptr;
+
+// What Qt says while the application object is being made, held back until it is known whether
+// the start succeeds: then it is passed on as said; if not, one line of ours says why instead.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage>& Held() {
+  static std::vector<HeldMessage> held;
+  return held;
+}
+// Qt's own threads may speak while the application object is being made.
+std::mutex held_mutex;
 
 // Qt gives up on a display it cannot open with a fatal message and an abort; that is no way for
 // a game to say so. While the application object is being made, a fatal message becomes a line
 // of ours and exit code 1.
 void StartMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg && starting) {
+  if (!starting) {
+    if (previous_handler != nullptr) previous_handler(type, context, text);
+    return;
+  }
+  const std::lock_guard lock(held_mutex);
+  if (type != QtFatalMsg) {
+    Held().push_back({type, QByteArray(context.category), text});
+    return;
+  }
+  bool unreachable = false;
+  for (const HeldMessage& message : Held()) {
+    unreachable = unreachable || message.text.contains(QLatin1String("could not connect"));
+  }
+  if (unreachable) {
     const QByteArray display = qgetenv("DISPLAY");
     std::fprintf(stderr,
                  "lampenring: no display can be reached (DISPLAY=%s): the game needs a "
                  "graphical desktop.\n",
                  display.isEmpty() ? "not set" : display.constData());
-    std::_Exit(1);
+  } else {
+    // Not for want of a display: Qt's first word on it is the best reason there is.
+    const QString reason = Held().empty() ? text : Held().front().text;
+    std::fprintf(stderr, "lampenring: the windowing system could not be started: %s\n",
+                 reason.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().constData());
   }
-  if (type == QtWarningMsg && starting && text.contains(QLatin1String("could not connect"))) {
-    return;  // said in our own line just after
-  }
-  if (previous_handler != nullptr) previous_handler(type, context, text);
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -57,7 +88,15 @@ void EnsureQApplication() {
   static auto* const application = new QApplication(argc, argv);
   static_cast<void>(application);
   qInstallMessageHandler(previous_handler);
-  starting = false;
+  {
+    const std::lock_guard lock(held_mutex);
+    starting = false;
+    for (const HeldMessage& message : Held()) {
+      const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+      if (previous_handler != nullptr) previous_handler(message.type, context, message.text);
+    }
+    Held().clear();
+  }
   QApplication::setQuitOnLastWindowClosed(false);
   // Every form and dialog without an icon of its own shows the game's (embedded from resources/).
   // Read as the PNG it is: left to guess, Qt loads every image format plugin it has to ask them.

@@ -1,0 +1,125 @@
+// A game that cannot start says why in one line of its own and ends with exit code 1: without a
+// display it can reach, and with a window definition that cannot be used. Never Qt's abort, never
+// a trail of Qt's own warnings before the line that matters.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/X11Session.h"
+
+namespace {
+
+using testing_support::Process;
+
+struct Ended {
+  int code = -1;
+  std::vector<std::string> lines;
+  std::string output;
+};
+
+Ended RunToTheEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  Process process(argv, env);
+  Ended ended;
+  ended.code = process.WaitForExit(std::chrono::seconds(60)).value_or(-1);
+  ended.output = process.Output();
+  std::istringstream in(ended.output);
+  for (std::string line; std::getline(in, line);) ended.lines.push_back(line);
+  return ended;
+}
+
+// A runtime directory as a desktop session has one (the user's own, 0700): without it Qt warns
+// on its own line, which is not what these tests are about.
+class StartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lampenring-start-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    runtime_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(runtime_); }
+  std::string runtime_;
+};
+
+// A display number that no X server on this machine answers to.
+std::string UnusedDisplay() {
+  int number = 999;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  return ":" + std::to_string(number);
+}
+
+TEST_F(StartTest, NoDisplayToReachIsOneLineAndExitCodeOne) {
+  const std::string display = UnusedDisplay();
+  struct Case {
+    std::string what;
+    std::vector<std::string> unset;
+    std::vector<std::string> set;
+    std::string shown;  // how the line names the display
+  };
+  const Case cases[] = {
+      {"an X display that is not there",
+       {"WAYLAND_DISPLAY"},
+       {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"},
+       "DISPLAY=" + display},
+      {"the same, no platform chosen",
+       {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+       {"DISPLAY=" + display},
+       "DISPLAY=" + display},
+      {"no DISPLAY and no platform at all",
+       {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DISPLAY"},
+       {},
+       "DISPLAY=not set"},
+  };
+  for (const Case& c : cases) {
+    // Through env(1): the test's own environment cannot lose a variable otherwise.
+    std::vector<std::string> argv = {"/usr/bin/env"};
+    for (const std::string& name : c.unset) argv.insert(argv.end(), {"-u", name});
+    argv.insert(argv.end(), c.set.begin(), c.set.end());
+    argv.push_back("XDG_RUNTIME_DIR=" + runtime_);
+    argv.emplace_back(LAMPENRING_EXECUTABLE);
+    const Ended ended = RunToTheEnd(argv, {});
+    EXPECT_EQ(ended.code, 1) << c.what << ":\n" << ended.output;
+    ASSERT_EQ(ended.lines.size(), 1U) << c.what << ":\n" << ended.output;
+    EXPECT_EQ(ended.lines.front(), "lampenring: no display can be reached (" + c.shown +
+                                       "): the game needs a graphical desktop.")
+        << c.what;
+  }
+}
+
+TEST_F(StartTest, ABrokenWindowDefinitionNamesTheDefinitionAndTheKey) {
+  struct Case {
+    std::string form;  // the form class, and with it the definition broken_forms embeds
+    std::string key;   // as the line names it; empty where the whole definition is missing
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"TMalformed", "at offset 58", "malformed JSON"},
+      {"TUnknownProperty", "controls[0].properties.Colour", "unknown property"},
+      {"TUnknownHandler", "controls[0].properties.OnMouseDown",
+       "handler Shape1Pressed is not published"},
+      {"TWrongHandler", "controls[0].properties.OnClick", "needs a notify handler"},
+      {"TUnknownClass", "controls[0].class", "unknown control class TEdit"},
+      {"TMissingControl", "Shape1", "no control has that name"},
+      {"TMissing", "", "no stored window definition is embedded"},
+  };
+  const std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime_};
+  for (const Case& c : cases) {
+    const Ended ended = RunToTheEnd({LAMPENRING_BROKEN_FORMS, c.form}, env);
+    EXPECT_EQ(ended.code, 1) << c.form << ":\n" << ended.output;
+    ASSERT_EQ(ended.lines.size(), 1U) << c.form << ":\n" << ended.output;
+    const std::string& line = ended.lines.front();
+    const std::string named = "lampenring: window definition " + c.form +
+                              (c.key.empty() ? std::string(": ") : ", key " + c.key + ": ");
+    EXPECT_EQ(line.rfind(named, 0), 0U) << line;
+    EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+  }
+  // The same program with a sound definition starts quietly: the lines above are the errors'.
+  const Ended good = RunToTheEnd({LAMPENRING_BROKEN_FORMS, "TGood"}, env);
+  EXPECT_EQ(good.code, 0) << good.output;
+  EXPECT_TRUE(good.lines.empty()) << good.output;
+}
+
+}  // namespace
