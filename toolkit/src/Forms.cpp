@@ -344,7 +344,7 @@ void FormWidget::SetColorKey(std::optional<QRgb> key) {
   shape_deferred_ = false;
   if (!key_) {
     shape_ = QRegion();
-    clearMask();
+    SetWindowMask(QRegion());
     return;
   }
   shape_ = QRegion(rect());
@@ -352,6 +352,14 @@ void FormWidget::SetColorKey(std::optional<QRgb> key) {
   // starts hidden (the pattern disc) costs nothing at start-up.
   shape_deferred_ = !isVisible();
   if (!shape_deferred_) UpdateShape(rect(), true);
+}
+
+// The shape goes to the native window alone. As a mask of the widget, Qt would also clip every
+// paint of the form's controls to it: the box of a lamp that reaches past the disc's edge is then
+// no rectangle, and drawing a picture into anything else takes Qt's slow path (split over its
+// thread pool, the threads woken for each lamp). The window system clips what is shown anyway.
+void FormWidget::SetWindowMask(const QRegion& region) {
+  if (QWindow* window = windowHandle()) window->setMask(region);
 }
 
 QRegion FormWidget::KeyedShape() {
@@ -423,7 +431,7 @@ void FormWidget::UpdateShape(const QRect& area, bool force) {
   // still kept, for whoever asks.
   static const bool screenless = QGuiApplication::platformName() == QLatin1String("offscreen") ||
                                  QGuiApplication::platformName() == QLatin1String("minimal");
-  if (!screenless) setMask(shape_.isEmpty() ? QRegion(-1, -1, 1, 1) : shape_);
+  if (!screenless) SetWindowMask(shape_.isEmpty() ? QRegion(-1, -1, 1, 1) : shape_);
 }
 
 QRegion RegionNotKey(const QImage& image, QRgb key, QPoint origin) {

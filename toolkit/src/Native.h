@@ -89,6 +89,7 @@ class FormWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void SetWindowMask(const QRegion& region);
   void ScheduleShapeUpdate(const QRegion& region);
   void FlushShapeUpdate();
   TForm* form_;
