@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -65,6 +66,16 @@ void StartMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
   std::_Exit(1);
 }
 
+// With no session bus to find, libdbus would start one of its own for Qt's accessibility bridge
+// (dbus-launch --autolaunch, a daemon that outlives the game and leaves its address in the home
+// directory). A game leaves nothing behind: without a bus, Qt is told there is none.
+void NoSessionBusOfOurOwn() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(runtime + "/bus"))) return;
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 }  // namespace
 
 void EnsureQApplication() {
@@ -79,6 +90,7 @@ void EnsureQApplication() {
       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
+  NoSessionBusOfOurOwn();
   static int argc = 1;
   static char name[] = "lampenring";
   static char* argv[] = {name, nullptr};
