@@ -71,8 +71,13 @@ TEST(DiscWindow, ALeftDragMovesTheDiscAlongThePointersPath) {
   })) << "board at "
       << s.X().Geometry(s.Board()).x << "," << s.X().Geometry(s.Board()).y;
 
-  // A fast drag in one long jump, and back: nothing drifts.
+  // A fast drag in one long jump, and back: nothing drifts. The way back starts where the disc
+  // has arrived, which a slow build reaches a while after the pointer.
   s.Drag(s.Board(), kBoardFreeDisc, -300, 200, 1, 1);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = s.X().Geometry(s.Board());
+    return now.x == before.x + 137 - 300 && now.y == before.y - 61 + 200;
+  }));
   s.Drag(s.Board(), kBoardFreeDisc, 163, -139, 1, 3);
   EXPECT_TRUE(WaitUntil([&] {
     const Rect now = s.X().Geometry(s.Board());
@@ -128,7 +133,7 @@ TEST(DiscWindow, DraggingOneDiscNeverMovesTheOther) {
   GameSession s;
   for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
   s.X().WaitForWindow("Information");
-  s.X().Key("Return");
+  EXPECT_TRUE(s.CloseMessage("Return"));
   const XClient::Window pattern = s.PatternWindow();
   ASSERT_TRUE(WaitUntil([&] { return s.X().Geometry(s.Board()).x == s.X().ScreenWidth() / 2; }));
   const Rect board = s.X().Geometry(s.Board());
@@ -209,7 +214,7 @@ TEST(DiscWindow, TheDiscsStayAboveAWindowActivatedAfterThem) {
   const int my = messageFrame.y + 5;
   EXPECT_EQ(s.X().TopLevelOf(*s.X().TopLevelAt(mx, my)), s.X().TopLevelOf(message))
       << "the message lies above the board";
-  s.X().Key("Return");
+  EXPECT_TRUE(s.CloseMessage("Return"));
   const XClient::Window pattern = s.PatternWindow();
   EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(pattern); }));
   s.X().Activate(other);

@@ -56,7 +56,7 @@ TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
   const Rect frame = s.X().FrameGeometry(message);
   EXPECT_EQ(frame.x, board.x + 110);
   EXPECT_EQ(frame.y, board.y + 405);
-  s.X().Key("Return");
+  EXPECT_TRUE(s.CloseMessage("Return"));
 
   const XClient::Window pattern = s.PatternWindow();
   ASSERT_TRUE(WaitUntil([&] { return !s.X().FindWindow("Information").has_value(); }));
@@ -70,7 +70,10 @@ TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
   EXPECT_EQ(disc.width, 420);
   EXPECT_TRUE(s.WaitForBoard(0U));
 
-  // Read the target off the screen and build it on the board.
+  // Read the target off the screen and build it on the board. Until its first paint a window just
+  // mapped shows what the screen had there before, here the board with all seven lit: the
+  // disc's own beige says the pattern is drawn.
+  ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == 0xE3C49DU; }));
   unsigned target = 0;
   ASSERT_TRUE(WaitUntil([&] { return (target = s.Pattern(pattern, kPatternLamps)) != 0; }));
   const unsigned presses = PressesFor(target);
@@ -85,7 +88,7 @@ TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
   const Rect gradedFrame = s.X().FrameGeometry(graded);
   EXPECT_EQ(gradedFrame.x, disc.x + 250) << count << " presses";
   EXPECT_EQ(gradedFrame.y, disc.y + 405);
-  s.X().Key("Escape");
+  EXPECT_TRUE(s.CloseMessage("Escape"));
   ASSERT_TRUE(WaitUntil([&] { return !s.X().FindWindow("Information").has_value(); }));
   EXPECT_TRUE(s.WaitForBoard(0U)) << "a new pattern comes with a cleared board";
   EXPECT_NE(s.Pattern(pattern, kPatternLamps), 0U);

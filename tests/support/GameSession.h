@@ -75,6 +75,17 @@ class GameSession {
   bool WaitForBoard(unsigned pattern) {
     return WaitUntil([&] { return Pattern(board_, kBoardLamps) == pattern; });
   }
+  // Closes the open message with a key. A message takes keys once the window system has given it
+  // the focus, a moment after it shows (a good while in a sanitizer build); a key before that
+  // goes to the window that had the focus, so the key is given again until the message is gone.
+  bool CloseMessage(const std::string& keysym) {
+    return WaitUntil([&] {
+      if (!x_.FindWindow("Information").has_value()) return true;
+      x_.Key(keysym);
+      return WaitUntil([&] { return !x_.FindWindow("Information").has_value(); },
+                       std::chrono::milliseconds(300));
+    });
+  }
 
   // Drags with the left button from a client point of the window by (dx, dy), in steps.
   void Drag(XClient::Window window, Point from, int dx, int dy, unsigned button = 1,
