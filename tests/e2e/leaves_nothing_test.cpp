@@ -173,7 +173,12 @@ TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
       },
       std::chrono::seconds(60)));
   const XClient::Window pattern = x.WaitForWindow("Form2", std::chrono::seconds(60));
-  ASSERT_TRUE(WaitUntil([&] { return x.Geometry(board).x == x.ScreenWidth() / 2; }));
+  // Both discs in their places and the pattern disc drawn (its own beige), before pressing.
+  ASSERT_TRUE(WaitUntil([&] {
+    return x.Geometry(board).x == x.ScreenWidth() / 2 &&
+           x.Geometry(pattern).x == x.ScreenWidth() / 2 - 420 &&
+           lamp(pattern, kPatternFreeDisc) == 0xE3C49DU;
+  }));
   click(board, kBoardLamps.at(2));
   ASSERT_TRUE(WaitUntil([&] { return lamp(board, kBoardLamps.at(2)) == kLampOn; }));
   click(pattern, kNewPattern);
