@@ -263,21 +263,18 @@ void ControlWidget::leaveEvent(QEvent* event) {
 
 namespace {
 
-// A shape's picture, rendered once per change of geometry or colour: the box, transparent where
-// the shape does not paint. The circle is rasterised here rather than by QPainter so that every
-// pixel follows one exact rule, whatever the paint engine's rounding.
+// A shape, painted from its layout: the box, transparent where the shape does not paint. The
+// circle is rasterised here rather than by QPainter so that every pixel follows one exact rule,
+// whatever the paint engine's rounding.
 class ShapeWidget final : public ControlWidget {
  public:
   using ControlWidget::ControlWidget;
-  // Rendered when next painted: a definition sets size and colours one by one.
-  void Changed() {
-    stale_ = true;
-    update();
-  }
+  // Painted afresh from its layout; the layout is worked out again when the geometry changed.
+  void Changed() { update(); }
 
  private:
-  // What a pixel of the box shows. This depends on the geometry alone, so a lamp that only
-  // changes colour is recoloured from it, without working out its circle again.
+  // What a pixel of the box shows. This depends on the geometry alone: a lamp that only changes
+  // colour is painted from the same layout, without working out its circle again.
   enum Part : unsigned char { kClear, kPen, kFill };
 
   struct Geometry {
@@ -288,17 +285,29 @@ class ShapeWidget final : public ControlWidget {
     bool operator==(const Geometry&) const = default;
   };
 
+  // Pixels of one part in a row, left to right. Kept as runs rather than as a picture: a few
+  // runs a row instead of four bytes a pixel (640 KiB for the board's disc alone).
+  struct Run {
+    int length;
+    Part part;
+  };
+
   void Layout(const Geometry& g) {
     geometry_ = g;
+    runs_.clear();
+    row_starts_.assign(1, 0);
     const int w = g.width;
     const int h = g.height;
     const int pen = g.pen;
-    parts_.assign(
-        static_cast<std::size_t>(std::max(w, 1)) * static_cast<std::size_t>(std::max(h, 1)),
-        kClear);
-    const auto at = [&](int x, int y) -> unsigned char& {
-      return parts_[static_cast<std::size_t>(y) * static_cast<std::size_t>(std::max(w, 1)) +
-                    static_cast<std::size_t>(x)];
+    std::vector<Part> row(static_cast<std::size_t>(std::max(w, 0)));
+    const auto keep = [&] {
+      for (std::size_t x = 0; x < row.size();) {
+        std::size_t end = x + 1;
+        while (end < row.size() && row[end] == row[x]) ++end;
+        runs_.push_back({static_cast<int>(end - x), row[x]});
+        x = end;
+      }
+      row_starts_.push_back(runs_.size());
     };
     // The box inset by half the pen: the larger half at the left and top, as GDI's own shapes.
     int left = pen / 2;
@@ -314,8 +323,9 @@ class ShapeWidget final : public ControlWidget {
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
           const bool inner = x >= pen && x < w - pen && y >= pen && y < h - pen;
-          at(x, y) = inner ? kFill : kPen;
+          row[static_cast<std::size_t>(x)] = inner ? kFill : kPen;
         }
+        keep();
       }
       return;
     }
@@ -338,62 +348,73 @@ class ShapeWidget final : public ControlWidget {
     const double outerY = ry + half;
     const double innerX = rx - half;
     const double innerY = ry - half;
-    if (outerX <= 0 || outerY <= 0) return;
+    const bool hasOutline = outerX > 0 && outerY > 0;
     const bool hasFill = innerX > 0 && innerY > 0;
     // Each sum below adds the same two quotients as a test written out per pixel would, only
     // computed once per column and once per row: the same doubles, so the same pixels.
-    std::vector<double> outerCol(static_cast<std::size_t>(w));
-    std::vector<double> innerCol(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x) {
+    std::vector<double> outerCol(row.size());
+    std::vector<double> innerCol(row.size());
+    for (int x = 0; x < w && hasOutline; ++x) {
       const double dx = x + 0.5 - cx;
       outerCol[static_cast<std::size_t>(x)] = (dx * dx) / (outerX * outerX);
       innerCol[static_cast<std::size_t>(x)] = hasFill ? (dx * dx) / (innerX * innerX) : 0.0;
     }
     for (int y = 0; y < h; ++y) {
-      const double dy = y + 0.5 - cy;
-      const double outerRow = (dy * dy) / (outerY * outerY);
-      const double innerRow = hasFill ? (dy * dy) / (innerY * innerY) : 0.0;
-      for (int x = 0; x < w; ++x) {
-        const auto i = static_cast<std::size_t>(x);
-        if (outerCol[i] + outerRow >= 1.0) continue;
-        at(x, y) = hasFill && innerCol[i] + innerRow < 1.0 ? kFill : kPen;
+      std::fill(row.begin(), row.end(), kClear);
+      if (hasOutline) {
+        const double dy = y + 0.5 - cy;
+        const double outerRow = (dy * dy) / (outerY * outerY);
+        const double innerRow = hasFill ? (dy * dy) / (innerY * innerY) : 0.0;
+        for (std::size_t x = 0; x < row.size(); ++x) {
+          if (outerCol[x] + outerRow >= 1.0) continue;
+          row[x] = hasFill && innerCol[x] + innerRow < 1.0 ? kFill : kPen;
+        }
       }
+      keep();
     }
   }
 
-  void Render() {
-    stale_ = false;
-    const auto& shape = static_cast<const TShape&>(*Control());
-    const Geometry g{shape.GetWidth(), shape.GetHeight(), std::max(shape.Pen.GetWidth(), 0),
-                     shape.GetShape()};
-    if (!(g == geometry_)) Layout(g);
-    const int w = std::max(g.width, 1);
-    const int h = std::max(g.height, 1);
-    if (picture_.width() != w || picture_.height() != h) {
-      picture_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-    }
-    const QRgb colours[] = {0, ToQColor(shape.Pen.GetColor()).rgb(),
-                            ToQColor(shape.Brush.GetColor()).rgb()};
-    const unsigned char* part = parts_.data();
-    for (int y = 0; y < h; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-      for (int x = 0; x < w; ++x) line[x] = colours[*part++];
+  // Row `y` of the shape from column `x0` on, `width` pixels of it, into `line`.
+  void PaintRow(QRgb* line, int y, int x0, int width, const QRgb (&colours)[3]) const {
+    int x = 0;
+    const int x1 = x0 + width;
+    for (std::size_t i = row_starts_[static_cast<std::size_t>(y)];
+         i < row_starts_[static_cast<std::size_t>(y) + 1] && x < x1; ++i) {
+      const int from = std::max(x, x0);
+      const int to = std::min(x + runs_[i].length, x1);
+      if (to > from) std::fill(line + (from - x0), line + (to - x0), colours[runs_[i].part]);
+      x += runs_[i].length;
     }
   }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    if (stale_) Render();
+    const auto& shape = static_cast<const TShape&>(*Control());
+    const Geometry g{shape.GetWidth(), shape.GetHeight(), std::max(shape.Pen.GetWidth(), 0),
+                     shape.GetShape()};
+    if (!(g == geometry_)) Layout(g);
+    const QRect r = event->rect() & QRect(0, 0, g.width, g.height);
+    if (r.isEmpty()) return;
+    const QRgb colours[] = {0, ToQColor(shape.Pen.GetColor()).rgb(),
+                            ToQColor(shape.Brush.GetColor()).rgb()};
+    // A band of rows at a time, so that painting the large disc needs no picture of its size.
+    constexpr int kBandRows = 32;
+    QImage band(r.width(), std::min(kBandRows, r.height()), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(this);
-    const QRect r = event->rect();
-    painter.drawImage(r.topLeft(), picture_, r);
+    for (int top = r.top(); top <= r.bottom(); top += kBandRows) {
+      const int rows = std::min(kBandRows, r.bottom() + 1 - top);
+      for (int i = 0; i < rows; ++i) {
+        PaintRow(reinterpret_cast<QRgb*>(band.scanLine(i)), top + i, r.left(), r.width(), colours);
+      }
+      painter.drawImage(QPoint(r.left(), top), band, QRect(0, 0, r.width(), rows));
+    }
   }
 
  private:
-  QImage picture_;
   Geometry geometry_;
-  std::vector<unsigned char> parts_;
-  bool stale_ = true;
+  std::vector<Run> runs_;
+  // Where each row's runs start in runs_, and where the last row's end.
+  std::vector<std::size_t> row_starts_;
 };
 
 class LabelWidget final : public ControlWidget {
