@@ -42,7 +42,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Options {
-  int runs = 15;
+  int runs = 20;
   int idleRuns = 3;
   int idleSeconds = 5;
   int settleMs = 700;
@@ -266,12 +266,15 @@ class Observer {
 
   // The first top-level window of process `pid` mapped from now on; nothing if none came in time
   // or the process ended.
-  std::optional<Window> WaitForMap(pid_t pid, std::chrono::milliseconds timeout) {
+  // `seen` is when the notice came in, before asking whose window it is.
+  std::optional<Window> WaitForMap(pid_t pid, std::chrono::milliseconds timeout,
+                                   Clock::time_point& seen) {
     const auto end = Clock::now() + timeout;
     while (Clock::now() < end) {
       while (XPending(dpy_) > 0) {
         XEvent event;
         XNextEvent(dpy_, &event);
+        seen = Clock::now();
         if (event.type == MapNotify && PidOf(event.xmap.window) == pid) return event.xmap.window;
       }
       if (Exited(pid)) return std::nullopt;
@@ -399,8 +402,8 @@ StartRun Start(Observer& x, const std::string& program, const std::vector<std::s
   StartRun run;
   const auto begin = Clock::now();
   const pid_t pid = Spawn({program}, env, log);
-  const std::optional<Window> window = x.WaitForMap(pid, std::chrono::seconds(20));
-  const auto mapped = Clock::now();
+  auto mapped = begin;
+  const std::optional<Window> window = x.WaitForMap(pid, std::chrono::seconds(20), mapped);
   if (!window) {
     Stop(pid);
     throw std::runtime_error(program + " showed no window; its output:\n" + ReadFile(log));
@@ -551,6 +554,12 @@ Options ParseOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::printf(
+          "lampenring_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--settle-ms MS]\n"
+          "                 [--repetitions N] [--no-forms] [--game PATH] [--baseline PATH]\n");
+      std::exit(0);
+    }
     const auto value = [&]() -> int {
       if (i + 1 >= argc) throw std::runtime_error(arg + " wants a number");
       return std::stoi(argv[++i]);

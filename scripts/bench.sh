@@ -3,6 +3,7 @@
 # lamp press and window shape against their budgets, beside a bare Qt program. Takes a few minutes;
 # exits 1 when a budget fails. Not part of the tests.
 #   scripts/bench.sh [--dry-run] [--runs N] [--idle-runs N] [--idle-seconds S] [--repetitions N]
+#                    [--no-forms] [--game PATH] [--baseline PATH]   (build-bench/bench/lampenring_bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ ${1:-} == --dry-run ]]; then
@@ -10,7 +11,7 @@ if [[ ${1:-} == --dry-run ]]; then
   echo "bench: would build build-bench (Release) and run build-bench/bench/lampenring_bench"
   exit 0
 fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,5p' "$0"; exit 0; }
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,6p' "$0"; exit 0; }
 scripts/setup.sh bench
 build_dir=${BUILD_DIR:-build-bench}
 # The benchmark needs no test framework: a new build directory leaves the tests out. One that is
