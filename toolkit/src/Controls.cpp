@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Native.h"
@@ -359,18 +360,63 @@ class ShapeWidget final : public ControlWidget {
       outerCol[static_cast<std::size_t>(x)] = (dx * dx) / (outerX * outerX);
       innerCol[static_cast<std::size_t>(x)] = hasFill ? (dx * dx) / (innerX * innerX) : 0.0;
     }
-    for (int y = 0; y < h; ++y) {
-      std::fill(row.begin(), row.end(), kClear);
-      if (hasOutline) {
-        const double dy = y + 0.5 - cy;
-        const double outerRow = (dy * dy) / (outerY * outerY);
-        const double innerRow = hasFill ? (dy * dy) / (innerY * innerY) : 0.0;
-        for (std::size_t x = 0; x < row.size(); ++x) {
-          if (outerCol[x] + outerRow >= 1.0) continue;
-          row[x] = hasFill && innerCol[x] + innerRow < 1.0 ? kFill : kPen;
+    // A column's quotient grows with its distance from the centre, and so does the sum with the
+    // row's (IEEE arithmetic rounds monotonically): the pixels inside an ellipse make one run of
+    // each row, found by bisection from the column nearest the centre. Nothing else changes: each
+    // column asked is decided by the very test above.
+    const int middle = w > 0 ? std::clamp(static_cast<int>(std::floor(cx)), 0, w - 1) : 0;
+    const auto inside = [&](const std::vector<double>& col, double rowTerm, int& from, int& to) {
+      const auto in = [&](int x) { return col[static_cast<std::size_t>(x)] + rowTerm < 1.0; };
+      if (w == 0 || !in(middle)) return false;
+      int lo = 0;
+      int hi = middle;
+      while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (in(mid)) {
+          hi = mid;
+        } else {
+          lo = mid + 1;
         }
       }
-      keep();
+      from = lo;
+      lo = middle;
+      hi = w - 1;
+      while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (in(mid)) {
+          lo = mid;
+        } else {
+          hi = mid - 1;
+        }
+      }
+      to = lo + 1;
+      return true;
+    };
+    const auto add = [&](int length, Part part) {
+      if (length > 0) runs_.push_back({length, part});
+    };
+    for (int y = 0; y < h; ++y) {
+      const double dy = y + 0.5 - cy;
+      int from = 0;
+      int to = 0;
+      if (hasOutline && inside(outerCol, (dy * dy) / (outerY * outerY), from, to)) {
+        int fillFrom = to;
+        int fillTo = to;
+        if (hasFill && inside(innerCol, (dy * dy) / (innerY * innerY), fillFrom, fillTo)) {
+          fillFrom = std::clamp(fillFrom, from, to);
+          fillTo = std::clamp(fillTo, fillFrom, to);
+        } else {
+          fillFrom = fillTo = to;
+        }
+        add(from, kClear);
+        add(fillFrom - from, kPen);
+        add(fillTo - fillFrom, kFill);
+        add(to - fillTo, kPen);
+        add(w - to, kClear);
+      } else {
+        add(w, kClear);
+      }
+      row_starts_.push_back(runs_.size());
     }
   }
 
