@@ -249,12 +249,13 @@ FormWidget::~FormWidget() {
 }
 
 QPoint FormWidget::ClientOrigin() const {
-  return frame_pos_ + (geometry().topLeft() - frameGeometry().topLeft());
+  return FramePos() + (geometry().topLeft() - frameGeometry().topLeft());
 }
 
 void FormWidget::MoveFrame(QPoint pos) {
-  if (pos == frame_pos_) return;
+  if (pos == frame_pos_ && !position_unknown_) return;
   frame_pos_ = pos;
+  position_unknown_ = false;
   pending_moves_.push_back(pos);
   // A window that never got a confirmation (hidden, or a system that does not answer) must not
   // collect them without end.
@@ -265,18 +266,29 @@ void FormWidget::MoveFrame(QPoint pos) {
 void FormWidget::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   const QPoint reported = frameGeometry().topLeft();
+  last_reported_ = reported;
   const auto found = std::find(pending_moves_.begin(), pending_moves_.end(), reported);
   if (found != pending_moves_.end()) {
     // The system caught up with one of our own moves; later ones may still be on their way.
     pending_moves_.erase(pending_moves_.begin(), found + 1);
+    unmatched_reports_ = 0;
     return;
   }
-  // Moved by something else, the window manager perhaps, or only a passing report while it
-  // takes the window over: where the server has the window is the truth.
-  const std::optional<QPoint> actual = X11FramePosition(*this);
-  if (actual && *actual != frame_pos_ && !pending_moves_.empty()) return;
+  // While our own moves are on their way, a report of something else is an older state or a
+  // passing one (Qt says 0,0 while a window manager takes the window over); only a window
+  // manager that keeps putting the window elsewhere has the last word.
+  if (!pending_moves_.empty() && ++unmatched_reports_ < 3) return;
   pending_moves_.clear();
-  frame_pos_ = actual.value_or(reported);
+  unmatched_reports_ = 0;
+  position_unknown_ = true;
+}
+
+QPoint FormWidget::FramePos() const {
+  if (position_unknown_ && pending_moves_.empty()) {
+    position_unknown_ = false;
+    frame_pos_ = X11FramePosition(*this).value_or(last_reported_);
+  }
+  return frame_pos_;
 }
 
 void FormWidget::CentreOnDesktop() {

@@ -65,7 +65,7 @@ class FormWidget : public QWidget {
 
   [[nodiscard]] TForm* Form() const { return form_; }
   // Where the form's window is, as the program last placed it (or the window manager moved it).
-  [[nodiscard]] QPoint FramePos() const { return frame_pos_; }
+  [[nodiscard]] QPoint FramePos() const;
   void MoveFrame(QPoint pos);
   [[nodiscard]] QPoint ClientOrigin() const;
   void CentreOnDesktop();
@@ -93,7 +93,12 @@ class FormWidget : public QWidget {
   void ScheduleShapeUpdate(const QRegion& region);
   void FlushShapeUpdate();
   TForm* form_;
-  QPoint frame_pos_;
+  mutable QPoint frame_pos_;
+  // Something other than the program moved the window, or said so: the window system is asked
+  // where it is when that is next needed, by when a window manager's takeover has settled.
+  mutable bool position_unknown_ = false;
+  QPoint last_reported_;
+  int unmatched_reports_ = 0;
   // Positions the program asked for that the window system has not confirmed yet: their late
   // confirmations must not pull the window back to where it was.
   std::vector<QPoint> pending_moves_;

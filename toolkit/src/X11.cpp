@@ -81,7 +81,7 @@ bool SetX11StayOnTop(QWidget& window, bool on) {
   return true;
 }
 
-std::optional<QPoint> X11FramePosition(QWidget& window) {
+std::optional<QPoint> X11FramePosition(const QWidget& window) {
   auto* x11 =
       qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr || window.windowHandle() == nullptr) {
@@ -114,7 +114,7 @@ bool SetX11StayOnTop(QWidget& /*window*/, bool /*on*/) {
   return false;
 }
 
-std::optional<QPoint> X11FramePosition(QWidget& /*window*/) {
+std::optional<QPoint> X11FramePosition(const QWidget& /*window*/) {
   return std::nullopt;
 }
 

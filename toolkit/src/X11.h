@@ -17,6 +17,6 @@ bool SetX11StayOnTop(QWidget& window, bool on);
 // Where the window's frame really is, asked of the X server: the window manager's frame around
 // it, or the window itself where there is none. Qt's own idea can lag behind, and while a window
 // manager takes a window over Qt briefly reports it at 0,0. Nothing when not on X11.
-std::optional<QPoint> X11FramePosition(QWidget& window);
+std::optional<QPoint> X11FramePosition(const QWidget& window);
 
 }  // namespace toolkit::detail
