@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -18,14 +19,34 @@ namespace toolkit::detail {
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-  if (reply == nullptr) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc): xcb hands out malloc'd replies
-  return atom;
+struct StateAtoms {
+  xcb_atom_t state = XCB_ATOM_NONE;
+  xcb_atom_t above = XCB_ATOM_NONE;
+  xcb_atom_t staysOnTop = XCB_ATOM_NONE;
+};
+
+// Asked for together and kept: one round trip to the server for the whole run, not three for
+// every window that is put on top (each one a wait at start-up, before the board can appear).
+const StateAtoms& WmStateAtoms(xcb_connection_t* connection) {
+  static xcb_connection_t* asked = nullptr;
+  static StateAtoms atoms;
+  if (asked == connection) return atoms;
+  const std::array<const char*, 3> names = {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE",
+                                            "_NET_WM_STATE_STAYS_ON_TOP"};
+  std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    cookies.at(i) = xcb_intern_atom(
+        connection, 0, static_cast<std::uint16_t>(std::strlen(names.at(i))), names.at(i));
+  }
+  std::array<xcb_atom_t, 3> found{};
+  for (std::size_t i = 0; i < cookies.size(); ++i) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies.at(i), nullptr);
+    found.at(i) = reply == nullptr ? static_cast<xcb_atom_t>(XCB_ATOM_NONE) : reply->atom;
+    std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc): xcb hands out malloc'd replies
+  }
+  atoms = {found[0], found[1], found[2]};
+  if (atoms.state != XCB_ATOM_NONE && atoms.above != XCB_ATOM_NONE) asked = connection;
+  return atoms;
 }
 
 }  // namespace
@@ -36,9 +57,10 @@ bool SetX11StayOnTop(QWidget& window, bool on) {
   if (x11 == nullptr || x11->connection() == nullptr) return false;
   xcb_connection_t* connection = x11->connection();
   const auto id = static_cast<xcb_window_t>(window.winId());
-  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-  const xcb_atom_t above = Atom(connection, "_NET_WM_STATE_ABOVE");
-  const xcb_atom_t staysOnTop = Atom(connection, "_NET_WM_STATE_STAYS_ON_TOP");
+  const StateAtoms& names = WmStateAtoms(connection);
+  const xcb_atom_t state = names.state;
+  const xcb_atom_t above = names.above;
+  const xcb_atom_t staysOnTop = names.staysOnTop;
   if (state == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return false;
 
   if (!window.isVisible()) {
