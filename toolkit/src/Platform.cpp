@@ -1,5 +1,9 @@
 #include "Platform.h"
 
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
 #include <QApplication>
 #include <QByteArray>
 #include <QFileInfo>
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace toolkit::detail {
@@ -76,6 +81,22 @@ void NoSessionBusOfOurOwn() {
   qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+// fontconfig reads its whole configuration (every file under /etc/fonts, the cache of every font
+// directory) the first time any text is drawn: with Qt that is just before the board can be
+// shown, several milliseconds on the way to it. Begun on a thread of its own while the
+// application object is being made, it is done by then; fontconfig is safe to start from two
+// threads. It is the copy Qt itself links; where there is none, nothing is read ahead.
+std::thread ReadFontConfigurationAhead() {
+#ifdef __linux__
+  using FcInitFunction = int (*)();
+  if (void* symbol = dlsym(RTLD_DEFAULT, "FcInit")) {
+    auto* const init = reinterpret_cast<FcInitFunction>(symbol);
+    return std::thread([init] { init(); });
+  }
+#endif
+  return {};
+}
+
 }  // namespace
 
 void EnsureQApplication() {
@@ -91,6 +112,7 @@ void EnsureQApplication() {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
   NoSessionBusOfOurOwn();
+  std::thread fonts = ReadFontConfigurationAhead();
   static int argc = 1;
   static char name[] = "lampenring";
   static char* argv[] = {name, nullptr};
@@ -99,6 +121,7 @@ void EnsureQApplication() {
   // Lives until the process ends, as the windows do.
   static auto* const application = new QApplication(argc, argv);
   static_cast<void>(application);
+  if (fonts.joinable()) fonts.join();
   qInstallMessageHandler(previous_handler);
   {
     const std::lock_guard lock(held_mutex);
