@@ -14,11 +14,11 @@ fi
 [[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,6p' "$0"; exit 0; }
 scripts/setup.sh bench
 build_dir=${BUILD_DIR:-build-bench}
-# The benchmark needs no test framework: a new build directory leaves the tests out. One that is
-# already configured keeps its own choice.
 # Timed as shipped: optimised, and never with the sanitizers a test build may have left on.
 configure=(-DCMAKE_BUILD_TYPE=Release -DLAMPENRING_BENCH=ON -DLAMPENRING_WERROR=ON
            -DLAMPENRING_SANITIZE=OFF)
+# The benchmark needs no test framework: a new build directory leaves the tests out. One that is
+# already configured keeps its own choice.
 [[ -f $build_dir/CMakeCache.txt ]] || configure+=(-DLAMPENRING_TESTS=OFF)
 cmake -S . -B "$build_dir" -G Ninja "${configure[@]}" >/dev/null
 cmake --build "$build_dir" --target lampenring_bench
