@@ -48,7 +48,10 @@ class StartTest : public ::testing::Test {
 std::string UnusedDisplay() {
   int number = 999;
   while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
-  return ":" + std::to_string(number);
+  // Appended, not concatenated: GCC 12 at -O3 takes ":" + string for an overlapping copy.
+  std::string display = ":";
+  display += std::to_string(number);
+  return display;
 }
 
 TEST_F(StartTest, NoDisplayToReachIsOneLineAndExitCodeOne) {
@@ -111,8 +114,10 @@ TEST_F(StartTest, ABrokenWindowDefinitionNamesTheDefinitionAndTheKey) {
     EXPECT_EQ(ended.code, 1) << c.form << ":\n" << ended.output;
     ASSERT_EQ(ended.lines.size(), 1U) << c.form << ":\n" << ended.output;
     const std::string& line = ended.lines.front();
-    const std::string named = "lampenring: window definition " + c.form +
-                              (c.key.empty() ? std::string(": ") : ", key " + c.key + ": ");
+    std::string named = "lampenring: window definition ";
+    named += c.form;
+    if (!c.key.empty()) named.append(", key ").append(c.key);
+    named += ": ";
     EXPECT_EQ(line.rfind(named, 0), 0U) << line;
     EXPECT_NE(line.find(c.problem), std::string::npos) << line;
   }
