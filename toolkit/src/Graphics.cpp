@@ -115,10 +115,10 @@ QString ToQString(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QFont ToQFont(const TFontSpec& spec) {
+QFont ToQFont(const TFontSpec& stored) {
   // A leading '@' asks Windows for the vertical-writing variant of a face; Latin text looks the
   // same in both, so the face itself is what counts here.
-  QString name = ToQString(spec.Name);
+  QString name = ToQString(stored.Name);
   if (name.startsWith(u'@')) name.remove(0, 1);
   QStringList families;
   if (name != QLatin1String("default")) families << name;
@@ -126,9 +126,9 @@ QFont ToQFont(const TFontSpec& spec) {
            << QStringLiteral("DejaVu Sans");
   QFont font;
   font.setFamilies(families);
-  font.setPixelSize(spec.Height == 0 ? 12 : (spec.Height < 0 ? -spec.Height : spec.Height));
-  font.setBold(spec.Bold);
-  font.setItalic(spec.Italic);
+  font.setPixelSize(stored.Height == 0 ? 12 : (stored.Height < 0 ? -stored.Height : stored.Height));
+  font.setBold(stored.Bold);
+  font.setItalic(stored.Italic);
   font.setStyleStrategy(QFont::NoAntialias);
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;

@@ -20,7 +20,7 @@ namespace toolkit::detail {
 [[nodiscard]] QString ToQString(const std::string& utf8);
 // The face painted for a stored font: the named face if installed, else the usual substitutes;
 // sized in pixels and never smoothed, so every text pixel is an exact colour.
-[[nodiscard]] QFont ToQFont(const TFontSpec& spec);
+[[nodiscard]] QFont ToQFont(const TFontSpec& stored);
 
 // The native side of one control: a child widget of its form's window, as large as the control's
 // box, so that the topmost visible control at a point takes the press there.
