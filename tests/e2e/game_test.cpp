@@ -93,9 +93,12 @@ TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
   EXPECT_TRUE(s.WaitForBoard(0U)) << "a new pattern comes with a cleared board";
   EXPECT_NE(s.Pattern(pattern, kPatternLamps), 0U);
 
-  // "neues Muster" in the middle of an attempt.
-  s.ClickAt(s.Board(), kBoardLamps.at(3));
-  EXPECT_TRUE(s.WaitForBoard(0b0011100U));
+  // "neues Muster" in the middle of an attempt: one press whose triple is not the pattern, or it
+  // would be solved.
+  const unsigned next = s.Pattern(pattern, kPatternLamps);
+  const unsigned triple = next == 0b0011100U ? 0b0111000U : 0b0011100U;
+  s.ClickAt(s.Board(), kBoardLamps.at(triple == 0b0011100U ? 3 : 4));
+  EXPECT_TRUE(s.WaitForBoard(triple));
   s.ClickAt(pattern, kNewPattern);
   EXPECT_TRUE(s.WaitForBoard(0U));
 

@@ -185,10 +185,16 @@ TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
            x.Geometry(pattern).x == x.ScreenWidth() / 2 - 420 &&
            lamp(pattern, kPatternFreeDisc) == 0xE3C49DU;
   }));
-  click(board, kBoardLamps.at(2));
-  ASSERT_TRUE(WaitUntil([&] { return lamp(board, kBoardLamps.at(2)) == kLampOn; }));
+  // One press whose triple is not the pattern (it would be solved, and a message would open).
+  unsigned target = 0;
+  for (std::size_t i = 0; i < kPatternLamps.size(); ++i) {
+    if (lamp(pattern, kPatternLamps.at(i)) == kLampOn) target |= 1U << i;
+  }
+  const std::size_t pressed = target == 0b0001110U ? 3 : 2;
+  click(board, kBoardLamps.at(pressed));
+  ASSERT_TRUE(WaitUntil([&] { return lamp(board, kBoardLamps.at(pressed)) == kLampOn; }));
   click(pattern, kNewPattern);
-  ASSERT_TRUE(WaitUntil([&] { return lamp(board, kBoardLamps.at(2)) == kLampOff; }));
+  ASSERT_TRUE(WaitUntil([&] { return lamp(board, kBoardLamps.at(pressed)) == kLampOff; }));
   click(board, kEnde);
   ASSERT_EQ(game.WaitForExit(std::chrono::seconds(60)), 0) << game.Output();
 
