@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/X11Session.h"
 
 #include <algorithm>
 #include <chrono>
@@ -178,43 +179,6 @@ long VoluntarySwitches(pid_t pid) {
 
 // ---------------------------------------------------------------------------------------------
 // X
-
-class XServer {
- public:
-  XServer(int width, int height) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int devnull = open("/dev/null", O_RDWR);
-      dup2(devnull, STDIN_FILENO);
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      const std::string fd = std::to_string(fds[1]);
-      const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
-    display_ = ":" + number;
-  }
-  ~XServer() { Stop(pid_); }
-  XServer(const XServer&) = delete;
-  XServer& operator=(const XServer&) = delete;
-  [[nodiscard]] const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 int x_errors = 0;
 int CountXError(Display* /*dpy*/, XErrorEvent* /*event*/) {
@@ -591,7 +555,7 @@ int Main(int argc, char** argv) {
   const std::string dir = TempDir();
   const std::string runtime = dir + "/runtime";
   mkdir(runtime.c_str(), 0700);
-  XServer server(1920, 1080);
+  const testing_support::XServer server(/*windowManager=*/false, 1920, 1080);
   const std::vector<std::string> env = Environment(
       {{"DISPLAY", server.Display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", runtime}});
   Observer x(server.Display());
