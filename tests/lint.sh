@@ -8,6 +8,10 @@ mapfile -t sources < <(git ls-files 'toolkit/*.cpp' 'toolkit/*.h' 'winapi/*' 'sh
   'unit1/*.h' 'unit2/*.cpp' 'unit2/*.h' 'main/*.cpp' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp')
 clang-format --dry-run --Werror "${sources[@]}"
 mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep -E '^(toolkit|winapi|shell|unit1|unit2|main)/.*\.cpp$')
-printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 |
-  grep -E 'warning:|error:' && exit 1
+findings=$(printf '%s\n' "${units[@]}" |
+  xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 | grep -E 'warning:|error:' || true)
+if [[ -n $findings ]]; then
+  echo "$findings"
+  exit 1
+fi
 echo "lint: clean"

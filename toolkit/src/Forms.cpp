@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cctype>
@@ -22,8 +23,9 @@
 namespace toolkit {
 
 bool RequireDerivedFormResource = false;
-TApplication* Application = new TApplication();  // NOLINT(cppcoreguidelines-owning-memory)
-TScreen* Screen = new TScreen();                 // NOLINT(cppcoreguidelines-owning-memory)
+// Live as long as the process; making them touches nothing that could fail.
+TApplication* Application = new TApplication();  // NOLINT(cert-err58-cpp)
+TScreen* Screen = new TScreen();                 // NOLINT(cert-err58-cpp)
 
 namespace {
 std::map<THandle, detail::FormWidget*>& HandleRegistry() {
@@ -242,6 +244,10 @@ FormWidget::FormWidget(TForm* form) : QWidget(nullptr), form_(form) {
   // Painted completely by paintEvent; nothing of the system palette shows through.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // The shape is brought up to date once the paints of one turn of the event loop are done.
+  shape_timer_.setSingleShot(true);
+  shape_timer_.setInterval(0);
+  QObject::connect(&shape_timer_, &QTimer::timeout, this, &FormWidget::FlushShapeUpdate);
 }
 
 FormWidget::~FormWidget() {
@@ -388,8 +394,7 @@ void FormWidget::ScheduleShapeUpdate(const QRegion& region) {
   shape_dirty_ += region;
   if (shape_update_queued_) return;
   shape_update_queued_ = true;
-  QMetaObject::invokeMethod(
-      this, [this] { FlushShapeUpdate(); }, Qt::QueuedConnection);
+  shape_timer_.start();
 }
 
 void FormWidget::FlushShapeUpdate() {
