@@ -14,6 +14,7 @@ namespace {
 
 using testing_support::DialogCloser;
 using testing_support::GameTest;
+using testing_support::PressesFor;
 
 // The process's peak resident set (VmHWM) in KiB.
 long PeakRssKiB() {

@@ -37,6 +37,7 @@
 namespace {
 
 using testing_support::GameTest;
+using testing_support::PressesFor;
 using testing_support::RingMask;
 using toolkit::clScrollBar;
 using toolkit::clYellow;

@@ -116,23 +116,6 @@ unsigned GameTest::PatternPattern() {
   return PatternOf(Pattern().Lamps());
 }
 
-unsigned RingMask(int lamp) {
-  const auto bit = [](int i) { return 1U << static_cast<unsigned>((i + 7) % 7); };
-  return bit(lamp) | bit(lamp + 1) | bit(lamp - 1);
-}
-
-unsigned GameTest::PressesFor(unsigned pattern) {
-  for (unsigned presses = 0; presses < 128; ++presses) {
-    unsigned lit = 0;
-    for (int lamp = 0; lamp < 7; ++lamp) {
-      if ((presses & (1U << static_cast<unsigned>(lamp))) != 0) lit ^= RingMask(lamp);
-    }
-    if (lit == pattern) return presses;
-  }
-  ADD_FAILURE() << "no presses give pattern " << pattern;
-  return 0;
-}
-
 void GameTest::PressToShow(unsigned pattern) {
   const unsigned presses = PressesFor(pattern ^ BoardPattern());
   const auto lamps = Board().Lamps();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Ring.h"
 #include "toolkit/Forms.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
@@ -70,8 +71,6 @@ class GameTest : public ::testing::Test {
   static unsigned PatternPattern();
   // Lights exactly these board lamps by pressing them (each press switches three).
   static void PressToShow(unsigned pattern);
-  // The set of lamps that, pressed once each, turns all-off into `pattern`.
-  static unsigned PressesFor(unsigned pattern);
 
   // From the first stage to the pattern stage: all seven lit with seven presses, the message
   // closed. Returns what the message said.
@@ -79,8 +78,5 @@ class GameTest : public ::testing::Test {
 
   static std::vector<std::string> LampColours(const toolkit::TForm& form);
 };
-
-// The lamps a press on lamp i (0 = Shape2) switches, as a bit set.
-unsigned RingMask(int lamp);
 
 }  // namespace testing_support

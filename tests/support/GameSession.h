@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "support/Ring.h"
 #include "support/X11Session.h"
 
 namespace testing_support {
@@ -109,19 +110,5 @@ class GameSession {
   XClient::Window board_ = 0;
   std::optional<XClient::Window> pattern_;
 };
-
-// The lamps to press once each so that all-off becomes `pattern` (bit 0 = Shape2).
-inline unsigned PressesFor(unsigned pattern) {
-  for (unsigned presses = 0; presses < 128; ++presses) {
-    unsigned lit = 0;
-    for (unsigned lamp = 0; lamp < 7; ++lamp) {
-      if ((presses & (1U << lamp)) != 0) {
-        lit ^= (1U << lamp) | (1U << ((lamp + 1) % 7)) | (1U << ((lamp + 6) % 7));
-      }
-    }
-    if (lit == pattern) return presses;
-  }
-  return 0;
-}
 
 }  // namespace testing_support

@@ -12,8 +12,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "Native.h"
