@@ -34,16 +34,26 @@ struct Call {
   std::string line;
 };
 
-std::vector<Call> ReadTrace(const std::string& path) {
+struct Trace {
   std::vector<Call> calls;
+  std::vector<std::string> unread;  // lines that are neither a call nor a signal: a parser gap
+};
+
+Trace ReadTrace(const std::string& path) {
+  Trace trace;
   std::map<std::string, std::string> pending;  // by thread
   std::ifstream in(path);
   const std::string unfinished = " <unfinished ...>";
   for (std::string line; std::getline(in, line);) {
     const std::size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
+    const std::size_t start = line.find_first_not_of(' ', space);
+    if (space == std::string::npos || start == std::string::npos) {
+      trace.unread.push_back(line);
+      continue;
+    }
     const std::string thread = line.substr(0, space);
-    std::string rest = line.substr(line.find_first_not_of(' ', space));
+    std::string rest = line.substr(start);
+    if (rest.rfind("--- ", 0) == 0 || rest.rfind("+++ ", 0) == 0) continue;
     if (rest.size() > unfinished.size() &&
         rest.compare(rest.size() - unfinished.size(), unfinished.size(), unfinished) == 0) {
       pending[thread] = rest.substr(0, rest.size() - unfinished.size());
@@ -51,17 +61,27 @@ std::vector<Call> ReadTrace(const std::string& path) {
     }
     if (rest.rfind("<... ", 0) == 0) {
       const std::size_t resumed = rest.find(" resumed>");
-      if (resumed == std::string::npos) continue;
+      if (resumed == std::string::npos || pending.count(thread) == 0) {
+        trace.unread.push_back(line);
+        continue;
+      }
       rest = pending[thread] + rest.substr(resumed + 9);
       pending.erase(thread);
     }
+    // strace pads the result out to a column, most visibly after a resumed call.
     const std::size_t open = rest.find('(');
-    const std::size_t equals = rest.rfind(") = ");
-    if (open == std::string::npos || equals == std::string::npos || equals < open) continue;
-    calls.push_back({rest.substr(0, open), rest.substr(open + 1, equals - open - 1),
-                     rest.substr(equals + 4), line});
+    const std::size_t equals = rest.rfind(" = ");
+    const std::size_t close =
+        equals == std::string::npos ? std::string::npos : rest.find_last_not_of(' ', equals);
+    if (open == std::string::npos || close == std::string::npos || close <= open ||
+        rest[close] != ')') {
+      trace.unread.push_back(line);
+      continue;
+    }
+    trace.calls.push_back({rest.substr(0, open), rest.substr(open + 1, close - open - 1),
+                           rest.substr(equals + 3), line});
   }
-  return calls;
+  return trace;
 }
 
 bool Succeeded(const Call& call) {
@@ -107,6 +127,18 @@ std::vector<std::string> SessionBusSockets() {
   return paths;
 }
 
+// The trace's lines about sockets, as strace wrote them, for a failure to show.
+std::string SocketLines(const std::string& path) {
+  std::ifstream in(path);
+  std::string lines;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("socket") != std::string::npos || line.find("connect") != std::string::npos) {
+      lines += line + "\n";
+    }
+  }
+  return lines;
+}
+
 class LeavesNothingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,12 +158,6 @@ class LeavesNothingTest : public ::testing::Test {
 };
 
 TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizer runtime and strace both want ptrace, and under load the trace of a sanitized
-  // game has come back without the game's own connect. What the game does is the same in both
-  // builds; the plain build's run is the one that says it.
-  GTEST_SKIP() << "traced in the plain build only";
-#endif
   XServer server;
   const std::string trace = dir_ + "/trace";
   const std::string runtime = dir_ + "/runtime";
@@ -201,8 +227,11 @@ TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
   const std::string display = "/tmp/.X11-unix/X" + server.Display().substr(1);
   std::vector<std::string> allowed = {display, "@" + display};
   for (const std::string& bus : SessionBusSockets()) allowed.push_back(bus);
-  const std::vector<Call> calls = ReadTrace(trace);
+  const Trace traced = ReadTrace(trace);
+  const std::vector<Call>& calls = traced.calls;
   ASSERT_FALSE(calls.empty()) << "strace wrote nothing to " << trace;
+  for (const std::string& line : traced.unread)
+    ADD_FAILURE() << "a trace line not understood: " << line;
   int programs = 0;
   int connects = 0;
   for (const Call& call : calls) {
@@ -231,7 +260,8 @@ TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
     }
   }
   EXPECT_EQ(programs, 1) << "the game itself";
-  EXPECT_GE(connects, 1) << "the game reached its display";
+  EXPECT_GE(connects, 1) << "the game reached its display; its sockets in the trace:\n"
+                         << SocketLines(trace);
 }
 
 }  // namespace
