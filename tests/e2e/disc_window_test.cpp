@@ -158,7 +158,9 @@ TEST(DiscWindow, DraggingOneDiscNeverMovesTheOther) {
   s.Drag(pattern, kPatternLamps.at(3), 50, 50);
   s.Drag(pattern, {200, 188}, 50, 50);  // "Erstelle dieses Muster"
   s.Drag(pattern, kNewPattern, 50, 50, 3);
-  s.ClickAt(s.Board(), kBoardLamps.at(5), 3);
+  // A right press on a board lamp whose triple is not the target (that would open a message).
+  const std::size_t lamp = RingMask(5) == target ? 4 : 5;
+  s.ClickAt(s.Board(), kBoardLamps.at(lamp), 3);
   s.X().Sync();
   EXPECT_TRUE(WaitUntil([&] { return s.Pattern(s.Board(), kBoardLamps) != 0; }));
   const Rect discLast = s.X().Geometry(pattern);

@@ -20,16 +20,7 @@ using testing_support::RingMask;
 using toolkit::clScrollBar;
 using toolkit::clYellow;
 
-class GoalsTest : public GameTest {
- protected:
-  // Sets the target the pattern disc shows (as the generator would have drawn it).
-  void SetTarget(unsigned pattern) {
-    const auto lamps = Pattern().Lamps();
-    for (std::size_t i = 0; i < lamps.size(); ++i) {
-      lamps.at(i)->Brush.Color = (pattern & (1U << i)) != 0 ? clYellow : clScrollBar;
-    }
-  }
-};
+class GoalsTest : public GameTest {};
 
 TEST_F(GoalsTest, AllLitShowsTheCountAtTheBoardAndStartsThePatternStage) {
   const int left = Board().GetLeft();
@@ -155,6 +146,8 @@ TEST_F(GoalsTest, InThePatternStageAllLitIsNothingSpecial) {
 
 TEST_F(GoalsTest, NewPatternMidAttemptClearsTheBoardAndTheCount) {
   EnterPatternStage();
+  // One lit lamp: no one or two presses show it, so the attempt stays open.
+  SetTarget(0b0000001U);
   ClickLamp(Board().Shape3);
   ClickLamp(Board().Shape6);
   ASSERT_EQ(unit1::KLICK, 2);

@@ -690,6 +690,8 @@ TEST_F(HeldButtonTest, ThroughAMessageItStaysWithTheControlItPressed) {
     ASSERT_EQ(closer.Seen().size(), 1U);
   }
   ASSERT_TRUE(Pattern().GetVisible());
+  // Not the triple the held press will show, which the release would find solved.
+  SetTarget(0b0000001U);
   const QPoint placed(Board().GetLeft(), Board().GetTop());
   // Still holding the right button: a left press and release on the free disc, then both up.
   const QPoint disc(208, 150);

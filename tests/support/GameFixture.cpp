@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <memory>
 
 #include "src/Native.h"
 #include "toolkit/Graphics.h"
@@ -58,9 +61,29 @@ void GameTest::SetUp() {
   toolkit::Application->CreateForm(unit2::Form2);
   Board().Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Board().Widget()->windowHandle()));
+  // Tests close their messages at once (a DialogCloser, the storm's own poll); one still open
+  // after a few seconds is one that the test did not expect, such as a pattern matched by chance.
+  strayMessages_ = std::make_unique<QTimer>();
+  strayMessages_->setInterval(100);
+  QObject::connect(
+      strayMessages_.get(), &QTimer::timeout,
+      [open = std::make_shared<QElapsedTimer>(), seen = std::make_shared<QPointer<QMessageBox>>()] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        if (*seen != box) {
+          *seen = box;
+          open->start();
+          return;
+        }
+        if (open->elapsed() < 5000) return;
+        ADD_FAILURE() << "a message nobody closed: \"" << box->text().toStdString() << "\"";
+        box->reject();
+      });
+  strayMessages_->start();
 }
 
 void GameTest::TearDown() {
+  strayMessages_.reset();
   toolkit::Application->DestroyForms();
   unit1::Form1 = nullptr;
   unit2::Form2 = nullptr;
@@ -121,6 +144,14 @@ void GameTest::PressToShow(unsigned pattern) {
   const auto lamps = Board().Lamps();
   for (int lamp = 0; lamp < 7; ++lamp) {
     if ((presses & (1U << static_cast<unsigned>(lamp))) != 0) ClickLamp(lamps.at(lamp));
+  }
+}
+
+void GameTest::SetTarget(unsigned pattern) {
+  const auto lamps = Pattern().Lamps();
+  for (std::size_t i = 0; i < lamps.size(); ++i) {
+    lamps.at(i)->Brush.Color =
+        (pattern & (1U << i)) != 0 ? toolkit::clYellow : toolkit::clScrollBar;
   }
 }
 

@@ -71,12 +71,19 @@ class GameTest : public ::testing::Test {
   static unsigned PatternPattern();
   // Lights exactly these board lamps by pressing them (each press switches three).
   static void PressToShow(unsigned pattern);
+  // Sets the target the pattern disc shows, as the generator might have drawn it.
+  static void SetTarget(unsigned pattern);
 
   // From the first stage to the pattern stage: all seven lit with seven presses, the message
   // closed. Returns what the message said.
   SeenDialog EnterPatternStage();
 
   static std::vector<std::string> LampColours(const toolkit::TForm& form);
+
+ private:
+  // A message that no part of the test closes would block the test until the run's time-out;
+  // this one fails the test and closes it instead.
+  std::unique_ptr<QTimer> strayMessages_;
 };
 
 }  // namespace testing_support

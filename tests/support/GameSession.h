@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "support/Ring.h"
@@ -37,7 +38,13 @@ class GameSession {
       : server_(windowManager),
         game_({LAMPENRING_EXECUTABLE}, Merge(server_.Env(), env)),
         x_(server_.Display()) {
-    board_ = x_.WaitForWindow("Form1");
+    try {
+      board_ = x_.WaitForWindow("Form1");
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error(std::string(e.what()) + "; the game is " +
+                               (game_.Running() ? "running" : "gone") +
+                               ", its output: " + game_.Output() + "windows:\n" + x_.Tree());
+    }
     // Started once the board shows its lamps on the screen.
     const bool drawn = WaitUntil([&] { return Lamp(board_, kBoardLamps.at(0)) == kLampOff; });
     if (!drawn) ADD_FAILURE() << "the board never showed its lamps; output: " << game_.Output();

@@ -216,6 +216,24 @@ std::optional<Window> FindNamed(Display* dpy, Window under, const std::string& t
   return found;
 }
 
+void Describe(Display* dpy, Window window, int depth, std::string& out) {
+  XWindowAttributes attrs{};
+  if (XGetWindowAttributes(dpy, window, &attrs) == 0) return;
+  const char* const states[] = {"unmapped", "unviewable", "viewable"};
+  out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::to_string(window) + " \"" +
+         NameOf(dpy, window) + "\" " + std::to_string(attrs.width) + "x" +
+         std::to_string(attrs.height) + "+" + std::to_string(attrs.x) + "+" +
+         std::to_string(attrs.y) + " " + states[attrs.map_state] +
+         (attrs.override_redirect != 0 ? " override-redirect" : "") + "\n";
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(dpy, window, &root, &parent, &children, &count) == 0) return;
+  for (unsigned i = 0; i < count; ++i) Describe(dpy, children[i], depth + 1, out);
+  if (children != nullptr) XFree(children);
+}
+
 }  // namespace
 
 std::optional<XClient::Window> XClient::FindWindow(const std::string& title) {
@@ -237,6 +255,12 @@ std::optional<XClient::Window> XClient::FindWindow(const std::string& title) {
     return std::nullopt;
   }
   return FindNamed(display_, DefaultRootWindow(display_), title, true);
+}
+
+std::string XClient::Tree() {
+  std::string out;
+  Describe(display_, DefaultRootWindow(display_), 0, out);
+  return out;
 }
 
 XClient::Window XClient::WaitForWindow(const std::string& title,

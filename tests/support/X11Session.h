@@ -78,6 +78,8 @@ class XClient {
   std::optional<Window> FindWindow(const std::string& title);
   Window WaitForWindow(const std::string& title,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Every window under the root, one a line, for a failure to show what the screen held.
+  std::string Tree();
   // The window's client area in root coordinates.
   Rect Geometry(Window window);
   // The window's frame (the window manager's parent of it, where there is one) in root coordinates.
