@@ -4,8 +4,8 @@
 //
 // What the toolkit itself needs of the file system: Qt makes sure that its runtime directory
 // exists (a mkdir of $XDG_RUNTIME_DIR, which a desktop session has already made, so it fails with
-// EEXIST). Without XDG_RUNTIME_DIR Qt would create /tmp/runtime-<user> itself; the test gives the
-// game a runtime directory as a session does.
+// EEXIST). Without XDG_RUNTIME_DIR Qt would create /tmp/runtime-<user> itself; the test's X
+// server gives the game a runtime directory as a session does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,11 +160,7 @@ class LeavesNothingTest : public ::testing::Test {
 TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
   XServer server;
   const std::string trace = dir_ + "/trace";
-  const std::string runtime = dir_ + "/runtime";
-  std::filesystem::create_directory(runtime);
-  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   std::vector<std::string> env = server.Env();
-  env.push_back("XDG_RUNTIME_DIR=" + runtime);
   // LeakSanitizer stops the threads with ptrace at exit, which strace already holds.
   const char* asan = std::getenv("ASAN_OPTIONS");
   env.push_back("ASAN_OPTIONS=" + std::string(asan == nullptr ? "" : asan) + ":detect_leaks=0");

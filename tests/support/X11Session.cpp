@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -117,6 +118,18 @@ std::string Process::Output() const {
 // XServer
 
 XServer::XServer(bool windowManager, int width, int height) {
+  try {
+    Start(windowManager, width, height);
+  } catch (...) {
+    Stop();  // what did start goes again: the destructor of a half-made server never runs
+    throw;
+  }
+}
+
+void XServer::Start(bool windowManager, int width, int height) {
+  char runtime[] = "/tmp/lampenring-runtime-XXXXXX";
+  if (mkdtemp(runtime) == nullptr) throw std::runtime_error("cannot create a runtime directory");
+  runtime_ = runtime;
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   xvfb_ = fork();
@@ -146,20 +159,45 @@ XServer::XServer(bool windowManager, int width, int height) {
     // The window manager is up once it has announced itself on the root window.
     const bool up = WaitUntil([&] { return client.FindWindow("Openbox").has_value(); });
     if (!up) throw std::runtime_error("openbox did not start");
+    // It announces itself early in its start, and a window mapped while it is still starting
+    // is never managed: it stays unmapped for good. Only a window it has framed and shown says
+    // that it manages windows now, before a test's program maps its own; a probe that it missed
+    // is replaced by another.
+    const bool managing = WaitUntil(
+        [&] {
+          const XClient::Window probe = client.CreateWindow({0, 0, 16, 16}, "probe", false);
+          const bool framed =
+              WaitUntil([&] { return client.TopLevelOf(probe) != probe && client.Viewable(probe); },
+                        std::chrono::seconds(1));
+          client.DestroyWindow(probe);
+          return framed;
+        },
+        std::chrono::seconds(30));
+    if (!managing) throw std::runtime_error("openbox does not manage windows");
   }
 }
 
 XServer::~XServer() {
+  Stop();
+}
+
+void XServer::Stop() {
   wm_.reset();
   if (xvfb_ > 0) {
     kill(xvfb_, SIGTERM);
     int status = 0;
     waitpid(xvfb_, &status, 0);
+    xvfb_ = -1;
+  }
+  if (!runtime_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime_, ignored);
+    runtime_.clear();
   }
 }
 
 std::vector<std::string> XServer::Env() const {
-  return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=/tmp"};
+  return {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime_};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -423,7 +461,8 @@ std::vector<std::uint32_t> XClient::Pixels(const Rect& area) {
   return out;
 }
 
-XClient::Window XClient::CreateWindow(const Rect& area, const std::string& title) {
+XClient::Window XClient::CreateWindow(const Rect& area, const std::string& title,
+                                      bool waitUntilShown) {
   const int screen = DefaultScreen(display_);
   const Window window = XCreateSimpleWindow(
       display_, DefaultRootWindow(display_), area.x, area.y, static_cast<unsigned>(area.width),
@@ -439,8 +478,13 @@ XClient::Window XClient::CreateWindow(const Rect& area, const std::string& title
   XSelectInput(display_, window, ButtonPressMask | StructureNotifyMask);
   XMapWindow(display_, window);
   XSync(display_, False);
-  WaitUntil([&] { return Viewable(window); });
+  if (waitUntilShown) WaitUntil([&] { return Viewable(window); });
   return window;
+}
+
+void XClient::DestroyWindow(Window window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
 }
 
 bool XClient::WaitForButtonPress(Window window, std::chrono::milliseconds timeout) {

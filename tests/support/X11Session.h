@@ -57,10 +57,14 @@ class XServer {
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   [[nodiscard]] const std::string& Display() const { return display_; }
+  // DISPLAY and a private runtime directory, as a desktop session gives its programs.
   [[nodiscard]] std::vector<std::string> Env() const;
 
  private:
+  void Start(bool windowManager, int width, int height);
+  void Stop();
   std::string display_;
+  std::string runtime_;
   pid_t xvfb_ = -1;
   std::optional<Process> wm_;
 };
@@ -105,8 +109,10 @@ class XClient {
   std::uint32_t Pixel(int x, int y);
   // Every pixel of a root area, row by row, 0xRRGGBB.
   std::vector<std::uint32_t> Pixels(const Rect& area);
-  // A plain window of the test's own, mapped, that records the presses it gets.
-  Window CreateWindow(const Rect& area, const std::string& title);
+  // A plain window of the test's own, mapped (and by default shown before this returns), that
+  // records the presses it gets.
+  Window CreateWindow(const Rect& area, const std::string& title, bool waitUntilShown = true);
+  void DestroyWindow(Window window);
   // Whether `window` got a button press within `timeout`.
   bool WaitForButtonPress(Window window,
                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
