@@ -2,6 +2,9 @@
 // kept above other windows by a real window manager.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/GameSession.h"
 
 namespace {
@@ -221,6 +224,39 @@ TEST(DiscWindow, TheDiscsStayAboveAWindowActivatedAfterThem) {
   EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(pattern); }));
   s.X().Activate(other);
   EXPECT_TRUE(WaitUntil(above));
+}
+
+TEST(DiscWindow, TheTaskTextsHintShowsAboveTheDiscAlsoWhileAnotherWindowIsActive) {
+  GameSession s(/*windowManager=*/true);
+  const Rect board = s.X().FrameGeometry(s.Board());
+  const XClient::Window other =
+      s.X().CreateWindow({board.x + 300, board.y + 300, 400, 300}, "Other");
+  s.X().Activate(other);
+  for (const Point& label : {Point{213, 217}, Point{213, 241}}) {  // Label1, Label2
+    // Onto the text, and a moment later a little further, as a hand comes to rest: Qt gives no
+    // hint to a pointer that enters a control and never moves over it.
+    const Point p = s.At(s.Board(), label);
+    s.X().MoveTo(p.x - 2, p.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.X().MoveTo(p.x, p.y);
+    std::optional<XClient::Window> tip;
+    ASSERT_TRUE(WaitUntil([&] {
+      return (tip = s.X().FindWindowOfType("_NET_WM_WINDOW_TYPE_TOOLTIP")).has_value();
+    })) << "no hint while the pointer rests on the task text\n"
+        << s.X().Tree();
+    const Rect g = s.X().Geometry(*tip);
+    const bool overTheDisc = g.x >= board.x && g.x + 3 < board.x + board.width && g.y >= board.y &&
+                             g.y + 3 < board.y + board.height;
+    ASSERT_TRUE(overTheDisc) << "the hint at " << g.x << "," << g.y;
+    const std::optional<XClient::Window> top = s.X().TopLevelAt(g.x + 3, g.y + 3);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(s.X().TopLevelOf(*top), *tip) << "the hint shows above the disc";
+    // Away from the text, the hint goes again.
+    const Point away = s.At(s.Board(), kBoardFreeDisc);
+    s.X().MoveTo(away.x, away.y);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !s.X().FindWindowOfType("_NET_WM_WINDOW_TYPE_TOOLTIP").has_value(); }));
+  }
 }
 
 }  // namespace

@@ -295,6 +295,39 @@ std::optional<XClient::Window> XClient::FindWindow(const std::string& title) {
   return FindNamed(display_, DefaultRootWindow(display_), title, true);
 }
 
+std::optional<XClient::Window> XClient::FindWindowOfType(const std::string& type) {
+  const Atom property = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+  const Atom wanted = XInternAtom(display_, type.c_str(), False);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) {
+    return std::nullopt;
+  }
+  std::optional<Window> found;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    if (!Viewable(children[i])) continue;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, children[i], property, 0, 16, False, XA_ATOM, &actual, &format,
+                           &items, &after, &data) != Success ||
+        data == nullptr) {
+      continue;
+    }
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long k = 0; k < items; ++k) {
+      if (atoms[k] == wanted) found = children[i];
+    }
+    XFree(data);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 std::string XClient::Tree() {
   std::string out;
   Describe(display_, DefaultRootWindow(display_), 0, out);

@@ -82,6 +82,8 @@ class XClient {
   std::optional<Window> FindWindow(const std::string& title);
   Window WaitForWindow(const std::string& title,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // A shown top-level window whose _NET_WM_WINDOW_TYPE names this type (a tooltip's, say).
+  std::optional<Window> FindWindowOfType(const std::string& type);
   // Every window under the root, one a line, for a failure to show what the screen held.
   std::string Tree();
   // The window's client area in root coordinates.

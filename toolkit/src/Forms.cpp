@@ -242,6 +242,9 @@ FormWidget::FormWidget(TForm* form) : QWidget(nullptr), form_(form) {
   // Painted completely by paintEvent; nothing of the system palette shows through.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // A hint shows while the pointer rests on its control, as on Windows: the discs float over
+  // other programs, so theirs is often not the active window.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   // The shape is brought up to date once the paints of one turn of the event loop are done.
   shape_timer_.setSingleShot(true);
   shape_timer_.setInterval(0);
