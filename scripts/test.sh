@@ -17,12 +17,5 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAMPENRI
   -DLAMPENRING_SANITIZE="${SANITIZE:-OFF}" >/dev/null
 cmake --build "$build_dir"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-if [[ ${SANITIZE:-OFF} =~ ^(1|[Oo][Nn]|[Yy][Ee][Ss]|[Tt][Rr][Uu][Ee])$ ]]; then
-  # Every finding stops its process with an error: ASan's by default, UBSan's by halt_on_error
-  # (the build has -fno-sanitize-recover as well), LeakSanitizer's when a process exits. Known
-  # leaks of the libraries below Qt are in tests/lsan.supp. Options given by the caller win.
-  export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
-  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
-  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
-fi
+# A sanitized build's programs carry their sanitizer options (tests/sanitizer_defaults.cpp).
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "$@"
