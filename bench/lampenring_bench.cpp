@@ -11,13 +11,9 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
 #include <dirent.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include "support/X11Session.h"
 
@@ -35,8 +31,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -65,58 +59,6 @@ std::string TempDir() {
   char name[] = "/tmp/lampenring-bench-XXXXXX";
   if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot create a temporary directory");
   return name;
-}
-
-std::vector<std::string> Environment(const std::map<std::string, std::string>& overrides) {
-  std::map<std::string, std::string> vars;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry(*e);
-    const std::size_t eq = entry.find('=');
-    vars[entry.substr(0, eq)] = eq == std::string::npos ? "" : entry.substr(eq + 1);
-  }
-  for (const auto& [name, value] : overrides) vars[name] = value;
-  std::vector<std::string> env;
-  env.reserve(vars.size());
-  for (const auto& [name, value] : vars) env.push_back(name + "=" + value);
-  return env;
-}
-
-// Starts `argv` with this environment, its output into `log`.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& log) {
-  std::vector<std::string> args = argv;
-  std::vector<std::string> vars = env;
-  std::vector<char*> cargs;
-  std::vector<char*> cenv;
-  for (std::string& a : args) cargs.push_back(a.data());
-  for (std::string& v : vars) cenv.push_back(v.data());
-  cargs.push_back(nullptr);
-  cenv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    const int in = open("/dev/null", O_RDONLY);
-    if (out >= 0) {
-      dup2(out, STDOUT_FILENO);
-      dup2(out, STDERR_FILENO);
-    }
-    if (in >= 0) dup2(in, STDIN_FILENO);
-    execve(cargs.front(), cargs.data(), cenv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
-
-bool Exited(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -228,35 +170,29 @@ class Observer {
   // Forgets every event so far: the next MapNotify is a new one.
   void Discard() { XSync(dpy_, True); }
 
-  // The first top-level window of process `pid` mapped from now on; nothing if none came in time
+  // The first top-level window of the process mapped from now on; nothing if none came in time
   // or the process ended.
   // `seen` is when the notice came in, before asking whose window it is.
-  std::optional<Window> WaitForMap(pid_t pid, std::chrono::milliseconds timeout,
-                                   Clock::time_point& seen) {
+  std::optional<Window> WaitForMap(testing_support::Process& process,
+                                   std::chrono::milliseconds timeout, Clock::time_point& seen) {
     const auto end = Clock::now() + timeout;
     while (Clock::now() < end) {
       while (XPending(dpy_) > 0) {
         XEvent event;
         XNextEvent(dpy_, &event);
         seen = Clock::now();
-        if (event.type == MapNotify && PidOf(event.xmap.window) == pid) return event.xmap.window;
+        if (event.type == MapNotify && PidOf(event.xmap.window) == process.Pid()) {
+          return event.xmap.window;
+        }
       }
-      if (Exited(pid)) return std::nullopt;
+      if (!process.Running()) return std::nullopt;
       pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
       poll(&fd, 1, 5);
     }
     return std::nullopt;
   }
 
-  std::string Name(Window window) {
-    char* name = nullptr;
-    std::string result;
-    if (XFetchName(dpy_, window, &name) != 0 && name != nullptr) {
-      result = name;
-      XFree(name);
-    }
-    return result;
-  }
+  std::string Name(Window window) { return testing_support::WindowName(dpy_, window); }
 
   bool Size(Window window, int& width, int& height) {
     XWindowAttributes attrs{};
@@ -361,16 +297,16 @@ struct StartRun {
 // showing its final pixels and shape: the first look after which nothing changed any more for
 // `settleMs`. Then, if asked, lets it idle and counts what it did meanwhile.
 StartRun Start(Observer& x, const std::string& program, const std::vector<std::string>& env,
-               const std::string& log, const Options& options, bool idle) {
+               const Options& options, bool idle) {
   x.Discard();
   StartRun run;
   const auto begin = Clock::now();
-  const pid_t pid = Spawn({program}, env, log);
+  testing_support::Process process({program}, env);  // ended when this returns or throws
+  const pid_t pid = process.Pid();
   auto mapped = begin;
-  const std::optional<Window> window = x.WaitForMap(pid, std::chrono::seconds(20), mapped);
+  const std::optional<Window> window = x.WaitForMap(process, std::chrono::seconds(20), mapped);
   if (!window) {
-    Stop(pid);
-    throw std::runtime_error(program + " showed no window; its output:\n" + ReadFile(log));
+    throw std::runtime_error(program + " showed no window; its output:\n" + process.Output());
   }
   run.title = x.Name(*window);
   x.Size(*window, run.width, run.height);
@@ -382,7 +318,6 @@ StartRun Start(Observer& x, const std::string& program, const std::vector<std::s
   while (true) {
     const auto now = Clock::now();
     if (!x.Look(*window, seen)) {
-      Stop(pid);
       throw std::runtime_error(program + ": its window could not be read");
     }
     if (first || !(seen == last)) {
@@ -393,7 +328,6 @@ StartRun Start(Observer& x, const std::string& program, const std::vector<std::s
       break;
     }
     if (now > giveUp) {
-      Stop(pid);
       throw std::runtime_error(program + ": its window never stopped changing");
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -408,7 +342,6 @@ StartRun Start(Observer& x, const std::string& program, const std::vector<std::s
     run.idleSwitches = VoluntarySwitches(pid) - switches;
   }
   run.peakRssMiB = static_cast<double>(PeakRssKiB(pid)) / 1024.0;
-  Stop(pid);
   return run;
 }
 
@@ -484,15 +417,12 @@ std::map<std::string, FormsResult> RunForms(const std::vector<std::string>& env,
                                             const std::string& dir, const Options& options,
                                             std::vector<std::string>& errors) {
   const std::string results = dir + "/forms.txt";
-  const std::string log = dir + "/forms.log";
-  const pid_t pid = Spawn({LAMPENRING_FORMS_BENCH, "--results", results,
-                           "--benchmark_repetitions=" + std::to_string(options.repetitions)},
-                          env, log);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  testing_support::Process forms({LAMPENRING_FORMS_BENCH, "--results", results,
+                                  "--benchmark_repetitions=" + std::to_string(options.repetitions)},
+                                 env);
   std::map<std::string, FormsResult> out;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    errors.push_back("forms_bench failed; its output:\n" + ReadFile(log));
+  if (forms.WaitForExit(std::chrono::minutes(30)) != 0) {
+    errors.push_back("forms_bench failed; its output:\n" + forms.Output());
     return out;
   }
   std::istringstream in(ReadFile(results));
@@ -553,20 +483,15 @@ Options ParseOptions(int argc, char** argv) {
 int Main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   const std::string dir = TempDir();
-  const std::string runtime = dir + "/runtime";
-  mkdir(runtime.c_str(), 0700);
   const testing_support::XServer server(/*windowManager=*/false, 1920, 1080);
-  const std::vector<std::string> env = Environment(
-      {{"DISPLAY", server.Display()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", runtime}});
+  const std::vector<std::string> env = server.Env();
   Observer x(server.Display());
-  const std::string gameLog = dir + "/game.log";
-  const std::string baseLog = dir + "/baseline.log";
 
   std::fprintf(stderr, "bench: %d starts of each (%d with %d s idle), display %s\n", options.runs,
                options.idleRuns, options.idleSeconds, server.Display().c_str());
   // Once each before counting: the first start of all reads caches (fontconfig, the disk) cold.
-  Start(x, options.game, env, gameLog, options, false);
-  Start(x, options.baseline, env, baseLog, options, false);
+  Start(x, options.game, env, options, false);
+  Start(x, options.baseline, env, options, false);
   std::vector<StartRun> game;
   std::vector<StartRun> base;
   std::vector<double> ratios;
@@ -574,11 +499,11 @@ int Main(int argc, char** argv) {
     const bool idle = i < options.idleRuns;
     // Alternating which goes first, so that neither always starts on the heels of the other.
     if (i % 2 == 0) {
-      game.push_back(Start(x, options.game, env, gameLog, options, idle));
-      base.push_back(Start(x, options.baseline, env, baseLog, options, idle));
+      game.push_back(Start(x, options.game, env, options, idle));
+      base.push_back(Start(x, options.baseline, env, options, idle));
     } else {
-      base.push_back(Start(x, options.baseline, env, baseLog, options, idle));
-      game.push_back(Start(x, options.game, env, gameLog, options, idle));
+      base.push_back(Start(x, options.baseline, env, options, idle));
+      game.push_back(Start(x, options.game, env, options, idle));
     }
     ratios.push_back(game.back().finalMs / base.back().finalMs);
     std::fprintf(stderr, "bench: start %d: game %.1f ms, baseline %.1f ms\n", i + 1,

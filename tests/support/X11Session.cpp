@@ -220,17 +220,17 @@ XClient::~XClient() {
   XCloseDisplay(display_);
 }
 
-namespace {
-
-std::string NameOf(Display* dpy, Window window) {
+std::string WindowName(Display* display, Window window) {
   char* name = nullptr;
   std::string result;
-  if (XFetchName(dpy, window, &name) != 0 && name != nullptr) {
+  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
     result = name;
     XFree(name);
   }
   return result;
 }
+
+namespace {
 
 std::optional<Window> FindNamed(Display* dpy, Window under, const std::string& title,
                                 bool mappedOnly) {
@@ -244,7 +244,7 @@ std::optional<Window> FindNamed(Display* dpy, Window under, const std::string& t
     XWindowAttributes attrs{};
     const bool mapped =
         XGetWindowAttributes(dpy, children[i], &attrs) != 0 && attrs.map_state == IsViewable;
-    if (NameOf(dpy, children[i]) == title && (mapped || !mappedOnly)) {
+    if (WindowName(dpy, children[i]) == title && (mapped || !mappedOnly)) {
       found = children[i];
     } else {
       found = FindNamed(dpy, children[i], title, mappedOnly);
@@ -259,7 +259,7 @@ void Describe(Display* dpy, Window window, int depth, std::string& out) {
   if (XGetWindowAttributes(dpy, window, &attrs) == 0) return;
   const char* const states[] = {"unmapped", "unviewable", "viewable"};
   out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::to_string(window) + " \"" +
-         NameOf(dpy, window) + "\" " + std::to_string(attrs.width) + "x" +
+         WindowName(dpy, window) + "\" " + std::to_string(attrs.width) + "x" +
          std::to_string(attrs.height) + "+" + std::to_string(attrs.x) + "+" +
          std::to_string(attrs.y) + " " + states[attrs.map_state] +
          (attrs.override_redirect != 0 ? " override-redirect" : "") + "\n";
@@ -397,7 +397,7 @@ std::optional<XClient::Window> XClient::TopLevelAt(int x, int y) {
   // Under a window manager the child of the root is its frame: the client is inside it, the
   // window whose title the test knows.
   Window current = child;
-  while (NameOf(display_, current).empty()) {
+  while (WindowName(display_, current).empty()) {
     Window next = 0;
     int cx = 0;
     int cy = 0;

@@ -29,6 +29,9 @@ struct Rect {
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// A window's title (WM_NAME); empty when it has none.
+std::string WindowName(_XDisplay* display, unsigned long window);
+
 // A child process with its own environment; killed when this goes out of scope.
 class Process {
  public:
