@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // What a start costs with nothing of Lampenring in it: one frameless window of the board's size
 // with one painted circle and one bold 13-pixel label, in plain Qt Widgets. The benchmark holds
 // the game's start against this, so that Qt's own start-up and its font database do not count

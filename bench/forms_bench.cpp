@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The in-process half of the benchmark: the real forms, created as the program creates them, shown
 // on whatever display Qt is given (the benchmark gives its own Xvfb), pressed through Qt's window
 // system interface as a real press arrives.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Lampenring's benchmark: starts the game and a bare Qt program side by side in a private Xvfb,
 // watches them from outside as an X client, runs the in-process benchmark of the forms, and
 // prints one table with every figure as min / median / max over repeated runs and each budget

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Lampenring: light the lamps of the ring, then build the patterns of the second disc.
 #include "toolkit/Forms.h"
 #include "unit1/unit1.h"

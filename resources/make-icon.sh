@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Draws the application icon, a small board: the green disc with its maroon rim and the ring of
 # seven grey lamps, on a transparent 93x115 canvas. lampenring.png is what the program embeds;
 # lampenring.ico (Windows) and the square theme icons in icons/ are made from it. The results are
@@ -6,7 +8,7 @@
 #   resources/make-icon.sh
 set -euo pipefail
 cd "$(dirname "$0")"
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,6p' "$0"; exit 0; }
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,8p' "$(basename "$0")"; exit 0; }
 
 # The board disc is 400 pixels across with its lamps 100 across; here the disc is 91 across, so
 # everything is the board's geometry scaled by 91/400, measured from the disc's centre.

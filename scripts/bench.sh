@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Sets up, builds (Release, in build-bench) and runs the benchmark: the game's start, footprint,
 # lamp press and window shape against their budgets, beside a bare Qt program. Takes a few minutes;
 # exits 1 when a budget fails. Not part of the tests.
@@ -11,7 +13,7 @@ if [[ ${1:-} == --dry-run ]]; then
   echo "bench: would build build-bench (Release) and run build-bench/bench/lampenring_bench"
   exit 0
 fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,6p' "$0"; exit 0; }
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,8p' "$0"; exit 0; }
 scripts/setup.sh bench
 build_dir=${BUILD_DIR:-build-bench}
 # Timed as shipped: optimised, and never with the sanitizers a test build may have left on.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Sets up, builds and packs Lampenring as a Debian package: build-package/lampenring_*.deb,
 # its dependencies found by dpkg-shlibdeps. Install it with apt install ./build-package/...deb.
 #   scripts/package.sh [--dry-run]   (--dry-run: say what would be installed and built, do nothing)
@@ -11,7 +13,7 @@ if [[ ${1:-} == --dry-run ]]; then
   echo "package: would build $build_dir (Release, no tests) and pack $build_dir/lampenring_*.deb"
   exit 0
 fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,5p' "$0"; exit 0; }
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,7p' "$0"; exit 0; }
 scripts/setup.sh package
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAMPENRING_TESTS=OFF >/dev/null
 cmake --build "$build_dir"

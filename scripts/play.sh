@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Sets up, builds and starts Lampenring.
 #   scripts/play.sh [--dry-run]   (--dry-run: say what would be installed and built, do nothing)
 set -euo pipefail
@@ -8,7 +10,7 @@ if [[ ${1:-} == --dry-run ]]; then
   echo "play: would build build/lampenring and start it"
   exit 0
 fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,3p' "$0"; exit 0; }
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,5p' "$0"; exit 0; }
 scripts/setup.sh play
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target lampenring

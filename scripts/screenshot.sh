@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Takes the README's screenshot from the real game in a private Xvfb: all seven lamps pressed, the
 # message closed with Return, then both discs cut from the screen, the desktop around them clear.
 #   scripts/screenshot.sh [--dry-run] [OUTPUT.png]   (default: docs/screenshot.png)
 #   BUILD_DIR=build-res scripts/screenshot.sh        (the game of another build directory)
 #   GAME=path/to/lampenring scripts/screenshot.sh    (that executable as it is, nothing built)
 set -euo pipefail
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,6p' "$0"; exit 0; }
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,8p' "$0"; exit 0; }
 dry_run=false
 [[ ${1:-} == --dry-run ]] && { dry_run=true; shift; }
 # OUTPUT and GAME as the caller means them, before moving to the top of the tree.

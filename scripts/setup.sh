@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Installs what Lampenring needs and is not there yet (Debian 12, apt-get). As root, or through
 # sudo. Quick when everything is already installed.
 #   scripts/setup.sh play|test|bench|package [--dry-run]
@@ -8,12 +10,13 @@ purpose=${1:-play}
 dry_run=false
 [[ ${2:-} == --dry-run ]] && dry_run=true
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev)
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev nlohmann-json3-dev)
 run=(fonts-liberation fonts-dejavu-core)
 tests=(googletest libgtest-dev xvfb xauth openbox libx11-dev libxext-dev libxtst-dev x11-utils
        xdotool imagemagick strace desktop-file-utils appstream man-db binutils-mingw-w64-x86-64
        dpkg-dev file clang-format clang-tidy
-       g++-mingw-w64-x86-64-posix libxml2-utils)
+       g++-mingw-w64-x86-64-posix libxml2-utils lintian reuse x11-xserver-utils dbus
+       mutter kwin-x11 metacity wine wine64 nsis zip)
 
 case $purpose in
   play) wanted=("${build[@]}" "${run[@]}") ;;
@@ -21,7 +24,7 @@ case $purpose in
   bench) wanted=("${build[@]}" "${run[@]}" xvfb x11-utils libx11-dev libxtst-dev libxext-dev
                  libbenchmark-dev) ;;
   package) wanted=("${build[@]}" "${run[@]}" dpkg-dev file) ;;
-  -h|--help) sed -n '2,4p' "$0"; exit 0 ;;
+  -h|--help) sed -n '4,6p' "$0"; exit 0 ;;
   *) echo "setup.sh: unknown purpose '$purpose' (play, test, bench or package)" >&2; exit 2 ;;
 esac
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test. Tests that need a screen start their own Xvfb (and
 # openbox where stacking matters); the rest run on Qt's offscreen platform.
 #   scripts/test.sh [--dry-run] [ctest arguments...]
@@ -10,7 +12,7 @@ if [[ ${1:-} == --dry-run ]]; then
   echo "test: would build ${BUILD_DIR:-build} and run ctest"
   exit 0
 fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '2,6p' "$0"; exit 0; }
+[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,7p' "$0"; exit 0; }
 scripts/setup.sh test
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAMPENRING_WERROR=ON \

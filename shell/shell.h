@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // What both disc windows share: the colour key that leaves only the disc visible, and dragging
 // the disc with the left mouse button.
 #pragma once

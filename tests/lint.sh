@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # The code stays formatted and clang-tidy clean: every source file of the game and the toolkit.
 #   tests/lint.sh BUILD_DIR
 set -euo pipefail

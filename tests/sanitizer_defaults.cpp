@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The sanitizer build's options, compiled into each of its programs (the game and the tests), so
 // that whatever runs them - the whole suite, ctest on one test, a test binary or the game by
 // hand - judges the same way. The runtimes read these first; options in the environment win.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # The game code compiles against the real windows.h, whose macros share names with the game's
 # own constants: what a Windows build will meet first.
 set -euo pipefail

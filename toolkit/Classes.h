@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The object model the game is written against: objects, named components, properties and the
 // event types that stored window definitions bind to handlers by name.
 #pragma once

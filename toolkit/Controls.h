@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The controls a window definition can hold. Each takes mouse input anywhere in its box and paints
 // itself GDI-like: exact colours, no antialiasing.
 #pragma once

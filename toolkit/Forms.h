@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Forms, the application object and the screen. A form is built only from its stored window
 // definition: the definition creates the controls, fills the form's published fields and binds
 // events to the handlers the form publishes by name.

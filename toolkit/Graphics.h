@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Colours, pens, brushes and fonts. Colours keep the 32-bit values of the Windows colour format
 // (0x00BBGGRR, system colours 0x80000000 | index) so that game logic compares exact values; a
 // system colour becomes a shade only when something is painted.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Run-time routines: integer text and the pseudo-random generator.
 #pragma once
 

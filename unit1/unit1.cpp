@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 #include "unit1/unit1.h"
 
 #include <limits>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The board: a green disc with a ring of seven lamps, the task text and "Ende".
 #pragma once
 

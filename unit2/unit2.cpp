@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 #include "unit2/unit2.h"
 
 #include <cstdint>

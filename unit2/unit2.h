@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The pattern disc: a beige disc whose seven lamps show the pattern to build on the board.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The three window calls the discs use. On Windows they are user32's own; elsewhere our stand-in
 // gives them the same meaning on top of the toolkit.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Starts as the game does, with one form whose stored definition is wrong in the way its name
 // says: `broken_forms TUnknownProperty` creates a form of class TUnknownProperty, built from the
 // embedded TUnknownProperty.json. The end-to-end tests run it for the errors at start-up.

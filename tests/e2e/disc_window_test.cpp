@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The discs as windows: shaped by their white colour key, dragged with the left button, and
 // kept above other windows by a real window manager.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The real game in a real X server, played through XTest and read back from the screen.
 #include <gtest/gtest.h>
 

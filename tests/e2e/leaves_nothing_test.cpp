@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Nothing leaves the game: played through a short game under strace, it writes no file, creates
 // or removes nothing, starts no other program and opens no network socket. Its only sockets are
 // local ones to the display's socket and, where a session has one, the session bus.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // A game that cannot start says why in one line of its own and ends with exit code 1: without a
 // display it can reach, and with a window definition that cannot be used. Never Qt's abort, never
 // a trail of Qt's own warnings before the line that matters.

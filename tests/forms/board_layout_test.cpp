@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Which control takes a press at a point, and the pixels the board and the pattern disc paint.
 #include <gtest/gtest.h>
 

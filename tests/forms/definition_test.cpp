@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Window definitions: every way one can be wrong stops with a message that names the definition
 // and the key; a good one builds its controls in order and binds its handlers by name.
 #include <gtest/gtest.h>

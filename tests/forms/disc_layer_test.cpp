@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The layered-window calls of the discs and the shape the toolkit derives from the window's own
 // pixels.
 #include <gtest/gtest.h>

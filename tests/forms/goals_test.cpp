@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The two goals: all seven lit opens the pattern stage; each matched pattern is graded by the
 // presses it took. The message dialogs are real: the test reads them while open and closes them.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Long play: thousands of patterns drawn and solved through the real forms, each graded by a real
 // message, must leave the game no larger than it was after the first hundred. A few bytes kept
 // per press, per message or per repaint add up to far more than the margin over that many.

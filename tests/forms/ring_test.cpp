@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The lamp ring: which lamps a press switches, how presses are counted, and that every pattern
 // can be reached - all through mouse presses at points of the real board.
 #include <gtest/gtest.h>

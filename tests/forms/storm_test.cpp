@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Input storms: long seeded runs of random presses, moves and releases of every mouse button over
 // every part of both windows, in both stages, with the game's messages left open for a while and
 // closed in each way a player can close them. The test keeps its own model of the game and checks

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # The package as a player meets it: apt installs it, the menu entry's Exec command starts the
 # game on a (private) X server, man finds its pages, and apt purges it again without a trace,
 # together with whatever it pulled in. It changes the machine, so it runs only in CI (CI=true)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with CPack and takes it apart: its control fields, its dependencies
 # (which this machine's apt must be able to satisfy), its file list with owners and modes, and
 # the unpacked tree (dpkg -x) checked like an installed one.

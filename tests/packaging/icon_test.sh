@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # The icon files: the 93x115 picture with real transparency, and the Windows and theme icons
 # made from it still show the same picture (make-icon.sh was run after the last change).
 #   icon_test.sh SOURCE_DIR

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # cmake --install into a private root: exactly the expected files, each valid for its consumer.
 #   install_test.sh BUILD_DIR VERSION
 source "$(dirname "$0")/lib.sh"

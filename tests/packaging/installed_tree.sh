@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Sourced after lib.sh by the install and package checks: what a desktop and man-db need of an
 # installed tree, whether it came from cmake --install or out of the .deb.
 #   check_installed_tree PREFIX VERSION   (PREFIX: the tree's usr/)

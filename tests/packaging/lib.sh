@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # Sourced by the packaging checks. A check that fails says why and the script goes on, so that
 # one run shows every problem; `finish` turns any failure into exit code 1.
 set -uo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # scripts/screenshot.sh against the real game: the picture shows both discs in the pattern
 # stage (task labels gone, the board cleared, one to five lamps lit on the pattern) with the
 # desktop around them transparent.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # The README's scripts answer --help and --dry-run at once and do nothing else: they run from a
 # copy of scripts/ with every tool that installs, builds or starts something replaced by one
 # that only notes its call, and must leave that copy as it was.

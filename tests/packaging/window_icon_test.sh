@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # The real game on a private X server: its board window carries the icon from resources/, so
 # the picture is embedded in the executable and set for the application.
 #   window_icon_test.sh GAME SOURCE_DIR

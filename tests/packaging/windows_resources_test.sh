@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Lampenring developers
+# SPDX-License-Identifier: MIT
 # What Windows gets, checked here: the manifest as configured is well-formed and asks for the
 # invoking user's rights, common controls 6 and no DPI awareness; the resource script compiles
 # with MinGW's windres and holds the 93x115 32-bit icon and exactly that manifest.

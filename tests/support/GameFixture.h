@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The real game forms on Qt's offscreen platform, pressed at points of their windows as a mouse
 // would press them, with the message dialogs really opened and closed by the test.
 #pragma once

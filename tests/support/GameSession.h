@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // One run of the real game in a private X server, seen and driven from outside as a player would.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The ring rule as the tests know it, independent of the game's code: lamp i (0 = Shape2)
 // switches itself and its two ring neighbours. Patterns and sets of presses are bit sets, bit 0
 // for Shape2.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 #include "support/X11Session.h"
 
 #include <X11/Xatom.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // End-to-end testing against a real X server: a private Xvfb (optionally with openbox), the real
 // executable, input through XTest, pixels, shapes and stacking asked of the server itself.
 #pragma once

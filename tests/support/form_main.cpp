@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Form tests run the real forms on Qt's offscreen platform unless told otherwise.
 #include <gtest/gtest.h>
 

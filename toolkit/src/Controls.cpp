@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 #include "toolkit/Controls.h"
 
 #include <QAbstractButton>

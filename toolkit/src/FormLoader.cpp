@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // Builds a form from its stored window definition:
 //
 //   { "class": "TForm1", "name": "Form1",

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // The Qt side of the toolkit. Nothing outside toolkit/ includes this header.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
 // What Qt does not offer on X11 in the way the discs need it.
 #pragma once
 
