@@ -15,7 +15,12 @@ if [[ ${1:-} == --dry-run ]]; then
 fi
 [[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,7p' "$0"; exit 0; }
 scripts/setup.sh package
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAMPENRING_TESTS=OFF >/dev/null
+# Built with the flags Debian builds its packages with, hardening included (as dpkg-buildflags
+# gives them to debian/rules), so that lintian finds the program hardened.
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAMPENRING_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
 cmake --build "$build_dir"
 rm -f "$build_dir"/lampenring_*.deb
 cpack --config "$build_dir/CPackConfig.cmake" -B "$build_dir" >/dev/null

@@ -38,18 +38,25 @@ if ! apt-get install -y -q "$work/$(basename "$deb")" >"$work/install.log" 2>&1;
 fi
 dpkg-query -L lampenring >"$work/files"
 
-# Start it the way the menu does: the Exec line, found through a plain PATH.
+for doc in copyright changelog.gz; do
+  grep -qx "/usr/share/doc/lampenring/$doc" "$work/files" || fail "the package has no $doc"
+done
+
+# Start it the way the menu does: the Exec line, found through the PATH this system gives a
+# player's session (login.defs, /etc/profile), the one with /usr/games in it.
+user_path=$(sed -n 's/^ENV_PATH[[:space:]]\+PATH=//p' /etc/login.defs)
+[[ :$user_path: == *:/usr/games:* ]] || fail "the players' PATH in /etc/login.defs: '$user_path'"
 entry=/usr/share/applications/de.lampenring.Lampenring.desktop
 exec_line=$(awk -F= '$1 == "Exec" { sub(/^[^=]*=/, ""); print; exit }' "$entry")
 start_xvfb
 mkdir -m 700 "$work/runtime"
-env -i PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work/runtime" \
+env -i PATH="$user_path" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work/runtime" \
   sh -c "exec $exec_line" >"$work/game.log" 2>&1 &
 game=$!
 cleanups=("kill $game 2>/dev/null; wait $game 2>/dev/null" "${cleanups[@]}")
 if board=$(wait_for_window Form1); then
-  [[ $(readlink -f /proc/$game/exe) == /usr/bin/lampenring ]] ||
-    fail "Exec=$exec_line started $(readlink -f /proc/$game/exe), not /usr/bin/lampenring"
+  [[ $(readlink -f /proc/$game/exe) == /usr/games/lampenring ]] ||
+    fail "Exec=$exec_line started $(readlink -f /proc/$game/exe), not /usr/games/lampenring"
   { window_icon "$board" "$work/icon.png" && same_picture "$icon" "$work/icon.png"; } ||
     fail "the installed game's window has not the game's icon"
 else

@@ -7,7 +7,8 @@
 #   deb_test.sh BUILD_DIR VERSION OUTPUT_DIR   (OUTPUT_DIR keeps the .deb for apt_install_test.sh)
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/installed_tree.sh"
-require cpack dpkg-deb dpkg-shlibdeps apt-get desktop-file-validate appstreamcli man xmllint file
+require cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog apt-get desktop-file-validate \
+  appstreamcli man xmllint file
 build=$1 version=$2 out=$3
 arch=$(dpkg --print-architecture)
 deb=$out/lampenring_${version}_$arch.deb
@@ -50,7 +51,7 @@ apt-get -s -q -o Debug::NoLocking=1 install "$deb" >"$work/apt.log" 2>&1 ||
 while read -r mode owner _ _ _ path _; do
   case $mode in
     d*) want=drwxr-xr-x ;;
-    *) [[ $path == ./usr/bin/* ]] && want=-rwxr-xr-x || want=-rw-r--r-- ;;
+    *) [[ $path == ./usr/games/* ]] && want=-rwxr-xr-x || want=-rw-r--r-- ;;
   esac
   [[ $mode == "$want" ]] || fail "$path: mode $mode, expected $want"
   [[ $owner == root/root ]] || fail "$path: owner $owner"
@@ -60,7 +61,7 @@ root=$work/root
 dpkg -x "$deb" "$root"
 [[ $(ls -A "$root") == usr ]] || fail "the package installs outside /usr: $(ls -A "$root")"
 check_installed_tree "$root/usr" "$version"
-binary=$root/usr/bin/lampenring
+binary=$root/usr/games/lampenring
 [[ $(file -b "$binary") == ELF*", stripped" ]] || fail "not a stripped ELF: $(file -b "$binary")"
 missing_libs=$(ldd "$binary" | grep 'not found')
 [[ -z $missing_libs ]] || fail "libraries not found: $missing_libs"

@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the Lampenring developers
 # SPDX-License-Identifier: MIT
-# Sourced after lib.sh by the install and package checks: what a desktop and man-db need of an
+# Sourced after lib.sh by the install and package checks: what a desktop, man-db and dpkg need of an
 # installed tree, whether it came from cmake --install or out of the .deb.
 #   check_installed_tree PREFIX VERSION   (PREFIX: the tree's usr/)
 
@@ -19,7 +19,7 @@ check_installed_tree() {
   local prefix=$1 version=$2
   local listed expected
   listed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
-  expected=$(LC_ALL=C sort "$(dirname "${BASH_SOURCE[0]}")/installed-files.txt")
+  expected=$(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/installed-files.txt" | LC_ALL=C sort)
   [[ $listed == "$expected" ]] ||
     fail "installed files differ from installed-files.txt (< expected, > installed):" \
       "$(diff <(echo "$expected") <(echo "$listed") | grep '^[<>]')"
@@ -37,7 +37,7 @@ check_installed_tree() {
       "$(desktop_key "$desktop" Comment)"
     local exec icon size
     exec=$(desktop_key "$desktop" Exec)
-    [[ -x $prefix/bin/${exec%% *} ]] || fail "desktop entry: Exec '$exec' is not in $prefix/bin"
+    [[ -x $prefix/games/${exec%% *} ]] || fail "desktop entry: Exec '$exec' is not in $prefix/games"
     icon=$(desktop_key "$desktop" Icon)
     for size in 16 32 48 128; do
       local png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
@@ -83,4 +83,25 @@ check_installed_tree() {
   done
   zcat "$prefix/share/man/de/man6/lampenring.6.gz" 2>/dev/null | grep -q '^\.SH BEZEICHNUNG' ||
     fail "the German man page has no BEZEICHNUNG section"
+
+  # The changelog as dpkg reads it, newest entry this version; the copyright file's licence
+  # text is the project's LICENSE, word for word, each line after a space and " ." for an empty
+  # one.
+  local doc=$prefix/share/doc/lampenring
+  if [[ -f $doc/changelog.gz ]]; then
+    zcat "$doc/changelog.gz" >"$work/changelog"
+    expect_eq "changelog.gz: newest version" "$version" \
+      "$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)"
+  fi
+  if [[ -f $doc/copyright ]]; then
+    expect_eq "copyright: licence of every file" "Files: *|License: Expat" \
+      "$(grep -E '^(Files|License):' "$doc/copyright" | head -n2 | paste -sd '|')"
+    local licence_text licence
+    licence=$(dirname "${BASH_SOURCE[0]}")/../../LICENSE
+    licence_text=$(awk '/^License: Expat$/ { n++; next } n == 2 && /^$/ { exit } n == 2' \
+                   "$doc/copyright")
+    [[ -n $licence_text &&
+       $(sed -n '/^Permission/,$p' "$licence" | sed 's/^$/./; s/^/ /') == "$licence_text" ]] ||
+      fail "copyright: the Expat text is not LICENSE's: $licence_text"
+  fi
 }
