@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// The test X server and its window managers, the processes a test starts, and the test's own
+// client connection: what it asks of the server and the input it gives through XTest.
 #include "support/X11Session.h"
 
 #include <X11/Xatom.h>
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -62,7 +65,9 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
 // ---------------------------------------------------------------------------------------------
 // Process
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                 Group group)
+    : group_(group) {
   char name[] = "/tmp/lampenring-test-output-XXXXXX";
   const int out = mkstemp(name);
   if (out < 0) throw std::runtime_error("cannot create an output file");
@@ -74,6 +79,7 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    if (group == Group::Own) setpgid(0, 0);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
     const int devnull = open("/dev/null", O_RDONLY);
@@ -81,10 +87,15 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
     execve(cargs.front(), cargs.data(), cenv.data());
     _exit(127);
   }
+  // Here as well as in the child: whichever runs first, the group exists before anything is
+  // killed.
+  if (group == Group::Own) setpgid(pid_, pid_);
   close(out);
 }
 
 Process::~Process() {
+  // The group goes first, while its leader (at worst a zombie) still holds the group's number.
+  if (pid_ > 0 && group_ == Group::Own) kill(-pid_, SIGKILL);
   if (pid_ > 0 && !status_) {
     kill(pid_, SIGKILL);
     int status = 0;
@@ -119,16 +130,62 @@ std::string Process::Output() const {
 // ---------------------------------------------------------------------------------------------
 // XServer
 
-XServer::XServer(bool windowManager, int width, int height) {
+std::string Name(WindowManager windowManager) {
+  switch (windowManager) {
+    case WindowManager::NoManager:
+      return "none";
+    case WindowManager::Openbox:
+      return "openbox";
+    case WindowManager::Mutter:
+      return "mutter";
+    case WindowManager::KWin:
+      return "kwin";
+    case WindowManager::Metacity:
+      return "metacity";
+  }
+  return "unknown";
+}
+
+namespace {
+
+std::vector<std::string> ManagerCommand(WindowManager windowManager) {
+  // The desktops' own window managers expect a session bus, each a bus of its own here: they
+  // start services on it (kwin its shortcuts daemon), and the bus ends with them.
+  const std::vector<std::string> bus = {"/usr/bin/dbus-run-session", "--"};
+  const auto on = [&](std::vector<std::string> command) {
+    command.insert(command.begin(), bus.begin(), bus.end());
+    return command;
+  };
+  switch (windowManager) {
+    case WindowManager::NoManager:
+      break;
+    case WindowManager::Openbox:
+      return {"/usr/bin/openbox", "--sm-disable"};
+    case WindowManager::Mutter:
+      return on({"/usr/bin/mutter", "--x11", "--replace", "--sm-disable"});
+    case WindowManager::KWin:
+      return on({"/usr/bin/kwin_x11", "--replace"});
+    case WindowManager::Metacity:
+      return on({"/usr/bin/metacity", "--replace", "--sm-disable"});
+  }
+  return {};
+}
+
+}  // namespace
+
+XServer::XServer(bool windowManager, int width, int height)
+    : XServer(windowManager ? WindowManager::Openbox : WindowManager::NoManager, width, height) {}
+
+XServer::XServer(WindowManager windowManager, int width, int height) : manager_(windowManager) {
   try {
-    Start(windowManager, width, height);
+    Start(width, height);
   } catch (...) {
     Stop();  // what did start goes again: the destructor of a half-made server never runs
     throw;
   }
 }
 
-void XServer::Start(bool windowManager, int width, int height) {
+void XServer::Start(int width, int height) {
   char runtime[] = "/tmp/lampenring-runtime-XXXXXX";
   if (mkdtemp(runtime) == nullptr) throw std::runtime_error("cannot create a runtime directory");
   runtime_ = runtime;
@@ -155,28 +212,65 @@ void XServer::Start(bool windowManager, int width, int height) {
   close(fds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
   display_ = ":" + number;
-  if (windowManager) {
-    wm_.emplace(std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"}, Env());
-    XClient client(display_);
-    // The window manager is up once it has announced itself on the root window.
-    const bool up = WaitUntil([&] { return client.FindWindow("Openbox").has_value(); });
-    if (!up) throw std::runtime_error("openbox did not start");
-    // It announces itself early in its start, and a window mapped while it is still starting
-    // is never managed: it stays unmapped for good. Only a window it has framed and shown says
-    // that it manages windows now, before a test's program maps its own; a probe that it missed
-    // is replaced by another.
-    const bool managing = WaitUntil(
-        [&] {
-          const XClient::Window probe = client.CreateWindow({0, 0, 16, 16}, "probe", false);
-          const bool framed =
-              WaitUntil([&] { return client.TopLevelOf(probe) != probe && client.Viewable(probe); },
-                        std::chrono::seconds(1));
-          client.DestroyWindow(probe);
-          return framed;
-        },
-        std::chrono::seconds(30));
-    if (!managing) throw std::runtime_error("openbox does not manage windows");
-  }
+  if (manager_ != WindowManager::NoManager) StartManager();
+}
+
+void XServer::StartManager() {
+  const std::string name = Name(manager_);
+  // A home of its own: what the window manager keeps (kwin's settings, say) goes with the
+  // server, and window managers of tests that run side by side do not share one.
+  const std::string home = runtime_ + "/home";
+  std::filesystem::create_directories(home + "/.config");
+  std::vector<std::string> env = Env();
+  env.insert(env.end(),
+             {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+              "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_HOME=" + home + "/.local/share",
+              // Settings at their defaults, without a settings service to start.
+              "GSETTINGS_BACKEND=memory",
+              // No accessibility bus: nobody here reads it.
+              "NO_AT_BRIDGE=1",
+              // Not the session manager of a desktop the tests are run from.
+              "SESSION_MANAGER="});
+  const auto started = std::chrono::steady_clock::now();
+  wm_.emplace(ManagerCommand(manager_), env, Process::Group::Own);
+  const auto failed = [&](const std::string& what) {
+    return std::runtime_error(name + " " + what + "; its output:\n" + wm_->Output());
+  };
+  XClient client(display_);
+  // It has announced itself on the root window...
+  const bool up = WaitUntil([&] { return !client.WindowManagerName().empty() || !wm_->Running(); },
+                            std::chrono::seconds(30));
+  if (!wm_->Running()) throw failed("ended as it started");
+  if (!up) throw failed("did not start");
+  // ...which it does early in its start, and a window mapped while it is still starting may
+  // never be managed (openbox leaves it unmapped for good). Only a window it has framed and
+  // shown says that it manages windows now, before a test's program maps its own. A new probe
+  // follows every little while until one is framed: the first that comes late enough is the
+  // answer, however slow the window manager is at framing it.
+  std::vector<XClient::Window> probes;
+  auto lastProbe = std::chrono::steady_clock::time_point();
+  const bool managing = WaitUntil(
+      [&] {
+        if (!wm_->Running()) return true;
+        for (const XClient::Window probe : probes) {
+          if (client.TopLevelOf(probe) != probe && client.Viewable(probe)) return true;
+        }
+        if (std::chrono::steady_clock::now() - lastProbe > std::chrono::milliseconds(100)) {
+          probes.push_back(client.CreateWindow({0, 0, 16, 16}, "probe", false));
+          lastProbe = std::chrono::steady_clock::now();
+        }
+        return false;
+      },
+      std::chrono::seconds(60));
+  for (const XClient::Window probe : probes) client.DestroyWindow(probe);
+  if (!wm_->Running()) throw failed("ended as it started");
+  if (!managing) throw failed("does not manage windows");
+  startup_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
+}
+
+std::string XServer::ManagerOutput() const {
+  return wm_ ? wm_->Output() : std::string();
 }
 
 XServer::~XServer() {
@@ -277,24 +371,35 @@ void Describe(Display* dpy, Window window, int depth, std::string& out) {
 }  // namespace
 
 std::optional<XClient::Window> XClient::FindWindow(const std::string& title) {
-  if (title == "Openbox") {
-    // openbox names its check window on the root's _NET_SUPPORTING_WM_CHECK.
-    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &items, &after, &data) == Success &&
-        data != nullptr) {
-      const Window w = *reinterpret_cast<Window*>(data);
-      XFree(data);
-      if (items == 1) return w;
-    }
-    return std::nullopt;
-  }
   return FindNamed(display_, DefaultRootWindow(display_), title, true);
+}
+
+std::string XClient::WindowManagerName() {
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                         &type, &format, &items, &after, &data) != Success ||
+      data == nullptr) {
+    return {};
+  }
+  const Window announced = items == 1 ? *reinterpret_cast<Window*>(data) : 0;
+  XFree(data);
+  if (announced == 0) return {};
+  data = nullptr;
+  std::string name;
+  if (XGetWindowProperty(display_, announced, XInternAtom(display_, "_NET_WM_NAME", False), 0, 64,
+                         False, XInternAtom(display_, "UTF8_STRING", False), &type, &format, &items,
+                         &after, &data) == Success &&
+      data != nullptr) {
+    name.assign(reinterpret_cast<const char*>(data), items);
+    XFree(data);
+  }
+  if (name.empty()) name = WindowName(display_, announced);
+  return name.empty() ? "unnamed" : name;
 }
 
 std::optional<XClient::Window> XClient::FindWindowOfType(const std::string& type) {
@@ -383,6 +488,7 @@ std::vector<Rect> XClient::Shape(Window window) {
   int ordering = 0;
   XRectangle* rects = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
   std::vector<Rect> out;
+  out.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i)
     out.push_back({rects[i].x, rects[i].y, rects[i].width, rects[i].height});
   if (rects != nullptr) XFree(rects);
@@ -411,13 +517,17 @@ std::optional<XClient::Window> XClient::TopLevelAt(int x, int y) {
 }
 
 std::vector<std::string> XClient::NetWmState(Window window) {
+  return AtomNames(window, "_NET_WM_STATE");
+}
+
+std::vector<std::string> XClient::AtomNames(Window window, const std::string& property) {
   Atom type = 0;
   int format = 0;
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
   std::vector<std::string> names;
-  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64,
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, property.c_str(), False), 0, 64,
                          False, XA_ATOM, &type, &format, &items, &after, &data) != Success ||
       data == nullptr) {
     return names;
@@ -432,6 +542,36 @@ std::vector<std::string> XClient::NetWmState(Window window) {
   }
   XFree(data);
   return names;
+}
+
+std::optional<std::array<long, 4>> XClient::FrameExtents(Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_FRAME_EXTENTS", False), 0, 4,
+                         False, XA_CARDINAL, &type, &format, &items, &after, &data) != Success ||
+      data == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<std::array<long, 4>> extents;
+  if (format == 32 && items == 4) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    extents = std::array<long, 4>{values[0], values[1], values[2], values[3]};
+  }
+  XFree(data);
+  return extents;
+}
+
+Rect XClient::VisibleFrame(Window window) {
+  const std::optional<std::array<long, 4>> extents = FrameExtents(window);
+  if (!extents) return FrameGeometry(window);
+  const Rect client = Geometry(window);
+  const auto [left, right, top, bottom] = *extents;
+  return {client.x - static_cast<int>(left), client.y - static_cast<int>(top),
+          client.width + static_cast<int>(left + right),
+          client.height + static_cast<int>(top + bottom)};
 }
 
 std::vector<XClient::Window> XClient::StackingOrder() {
@@ -497,11 +637,12 @@ std::vector<std::uint32_t> XClient::Pixels(const Rect& area) {
 }
 
 XClient::Window XClient::CreateWindow(const Rect& area, const std::string& title,
-                                      bool waitUntilShown) {
+                                      bool waitUntilShown, std::uint32_t colour) {
   const int screen = DefaultScreen(display_);
+  // The server's 24-bit TrueColor visual takes 0xRRGGBB as it is.
   const Window window = XCreateSimpleWindow(
       display_, DefaultRootWindow(display_), area.x, area.y, static_cast<unsigned>(area.width),
-      static_cast<unsigned>(area.height), 0, BlackPixel(display_, screen), 0x336699);
+      static_cast<unsigned>(area.height), 0, BlackPixel(display_, screen), colour);
   XStoreName(display_, window, title.c_str());
   XSizeHints hints{};
   hints.flags = USPosition | USSize;
@@ -546,6 +687,24 @@ void XClient::Activate(Window window) {
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XRaiseWindow(display_, window);
   XSync(display_, False);
+}
+
+std::optional<XClient::Window> XClient::ActiveWindow() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, DefaultRootWindow(display_),
+                         XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
+                         &type, &format, &items, &after, &data) != Success ||
+      data == nullptr) {
+    return std::nullopt;
+  }
+  const Window active = items == 1 ? *reinterpret_cast<Window*>(data) : 0;
+  XFree(data);
+  if (active == 0) return std::nullopt;
+  return active;
 }
 
 int XClient::ScreenWidth() {

@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
-// End-to-end testing against a real X server: a private Xvfb (optionally with openbox), the real
-// executable, input through XTest, pixels, shapes and stacking asked of the server itself.
+// End-to-end testing against a real X server: a private Xvfb (optionally with a window manager of
+// one of the big desktops), the real executable, input through XTest, pixels, shapes and stacking
+// asked of the server itself.
 #pragma once
 
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -34,10 +36,14 @@ bool WaitUntil(const std::function<bool()>& condition,
 // A window's title (WM_NAME); empty when it has none.
 std::string WindowName(_XDisplay* display, unsigned long window);
 
-// A child process with its own environment; killed when this goes out of scope.
+// A child process with its own environment; killed when this goes out of scope. One that leads a
+// process group of its own takes everything it started along (a session bus and the services
+// that bus started, say), which would otherwise outlive it.
 class Process {
  public:
-  Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv);
+  enum class Group { Shared, Own };
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+          Group group = Group::Shared);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -50,28 +56,48 @@ class Process {
 
  private:
   pid_t pid_ = -1;
+  Group group_ = Group::Shared;
   std::optional<int> status_;
   std::string output_file_;
 };
 
-// A private X server of its own display number, with a window manager if asked for.
+// The window managers a test can run the game under: openbox, and those of GNOME (mutter, as
+// `mutter --x11`), KDE (kwin_x11) and the classic GNOME desktop (metacity).
+enum class WindowManager { NoManager, Openbox, Mutter, KWin, Metacity };
+
+// "none", "openbox", "mutter", "kwin" or "metacity": fit for a test's name.
+std::string Name(WindowManager windowManager);
+
+// A private X server of its own display number, with a window manager if asked for. The window
+// manager runs on a session bus of its own, with a home of its own (nothing of it is written to
+// the user's), and the server is handed out only once that window manager manages windows.
 class XServer {
  public:
+  // Openbox, or none.
   explicit XServer(bool windowManager = false, int width = 1280, int height = 1024);
+  explicit XServer(WindowManager windowManager, int width = 1280, int height = 1024);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   [[nodiscard]] const std::string& Display() const { return display_; }
   // DISPLAY and a private runtime directory, as a desktop session gives its programs.
   [[nodiscard]] std::vector<std::string> Env() const;
+  [[nodiscard]] WindowManager Manager() const { return manager_; }
+  // From the window manager's start until it managed a window of the test's own.
+  [[nodiscard]] std::chrono::milliseconds ManagerStartup() const { return startup_; }
+  // What the window manager has written so far, for a failure to show.
+  [[nodiscard]] std::string ManagerOutput() const;
 
  private:
-  void Start(bool windowManager, int width, int height);
+  void Start(int width, int height);
+  void StartManager();
   void Stop();
+  WindowManager manager_ = WindowManager::NoManager;
   std::string display_;
   std::string runtime_;
   pid_t xvfb_ = -1;
   std::optional<Process> wm_;
+  std::chrono::milliseconds startup_{0};
 };
 
 // A client connection of the test's own to that server.
@@ -102,6 +128,17 @@ class XClient {
   std::optional<Window> TopLevelAt(int x, int y);
   // The names of the atoms in the window's _NET_WM_STATE.
   std::vector<std::string> NetWmState(Window window);
+  // The names of the atoms in an atom-list property of the window (_NET_WM_ALLOWED_ACTIONS, say).
+  std::vector<std::string> AtomNames(Window window, const std::string& property);
+  // The window manager's frame extents around a client, _NET_FRAME_EXTENTS: left, right, top,
+  // bottom, the part of its frame that is drawn (a frame window may reach further, invisibly).
+  std::optional<std::array<long, 4>> FrameExtents(Window window);
+  // The frame as the player sees it, in root coordinates: the client grown by the frame extents
+  // where the window manager tells them, else the frame window.
+  Rect VisibleFrame(Window window);
+  // The name the window manager gives itself (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK
+  // window); empty while none has announced itself.
+  std::string WindowManagerName();
   // The top-level windows in stacking order, bottom first.
   std::vector<Window> StackingOrder();
   // The top-level (child of the root) that holds `window`.
@@ -116,15 +153,18 @@ class XClient {
   std::uint32_t Pixel(int x, int y);
   // Every pixel of a root area, row by row, 0xRRGGBB.
   std::vector<std::uint32_t> Pixels(const Rect& area);
-  // A plain window of the test's own, mapped (and by default shown before this returns), that
-  // records the presses it gets.
-  Window CreateWindow(const Rect& area, const std::string& title, bool waitUntilShown = true);
+  // A plain window of the test's own in one colour (0xRRGGBB), mapped (and by default shown before
+  // this returns), that records the presses it gets.
+  Window CreateWindow(const Rect& area, const std::string& title, bool waitUntilShown = true,
+                      std::uint32_t colour = 0x336699);
   void DestroyWindow(Window window);
   // Whether `window` got a button press within `timeout`.
   bool WaitForButtonPress(Window window,
                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Asks the window manager to activate the window, as a click on it or a task bar would.
   void Activate(Window window);
+  // The client window the window manager has made the active one (_NET_ACTIVE_WINDOW), if any.
+  std::optional<Window> ActiveWindow();
   int ScreenWidth();
   int ScreenHeight();
   void Sync();
