@@ -1,0 +1,247 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The Wine session of the tests: bring-up, tear-down and the processes of a prefix.
+#include "wine/WineSession.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEnvFile = "session.env";
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  throw std::runtime_error(name + " is not installed (Debian: wine, wine64)");
+}
+
+// Runs a command of the session to its end; its exit code, or nothing when it took too long
+// (it is killed then).
+std::optional<int> RunToEnd(const std::vector<std::string>& argv, const WineEnvironment& env,
+                            std::chrono::seconds timeout, std::string* output = nullptr) {
+  Process process(argv, env.Vars());
+  const std::optional<int> code = process.WaitForExit(timeout);
+  if (output != nullptr) *output = process.Output();
+  return code;
+}
+
+void Require(const std::vector<std::string>& argv, const WineEnvironment& env,
+             std::chrono::seconds timeout) {
+  std::string output;
+  const std::optional<int> code = RunToEnd(argv, env, timeout, &output);
+  if (code == 0) return;
+  std::string command;
+  for (const std::string& arg : argv) command += (command.empty() ? "" : " ") + arg;
+  throw std::runtime_error(command +
+                           (code
+                                ? " failed with exit code " + std::to_string(*code)
+                                : " did not end within " + std::to_string(timeout.count()) + " s") +
+                           "; its output: " + output);
+}
+
+bool HasEntry(pid_t pid, const std::string& entry) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  std::string item;
+  while (std::getline(in, item, '\0')) {
+    if (item == entry) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// WineEnvironment
+
+WineEnvironment WineEnvironment::Load(const std::string& dir) {
+  std::ifstream in(fs::path(dir) / kEnvFile);
+  if (!in) throw std::runtime_error("no Wine session in " + dir + " (" + kEnvFile + " missing)");
+  std::vector<std::string> vars;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) vars.push_back(line);
+  }
+  return {dir, vars};
+}
+
+void WineEnvironment::Save() const {
+  // Written whole under another name first: a reader never sees half of it.
+  const fs::path target = fs::path(dir_) / kEnvFile;
+  const fs::path partial = target.string() + ".partial";
+  {
+    std::ofstream out(partial);
+    for (const std::string& var : vars_) out << var << '\n';
+    if (!out) throw std::runtime_error("cannot write " + partial.string());
+  }
+  fs::rename(partial, target);
+}
+
+std::string WineEnvironment::Get(const std::string& name) const {
+  const std::string prefix = name + "=";
+  for (const std::string& var : vars_) {
+    if (var.rfind(prefix, 0) == 0) return var.substr(prefix.size());
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// WineSession
+
+WineSession::WineSession(const std::string& dir) {
+  const fs::path root = fs::absolute(dir);
+  const fs::path prefix = root / "prefix";
+  const fs::path home = root / "home";
+  const fs::path tmp = root / "tmp";
+  if (fs::exists(prefix)) throw std::runtime_error(prefix.string() + " exists already");
+  try {
+    fs::create_directories(prefix);
+    fs::create_directories(home);
+    fs::create_directories(tmp);
+    x_.emplace(/*windowManager=*/true);
+    std::vector<std::string> vars = x_->Env();
+    vars.insert(vars.end(), {
+                                "HOME=" + home.string(),
+                                "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                "XDG_DATA_HOME=" + (home / ".local/share").string(),
+                                "XDG_CACHE_HOME=" + (home / ".cache").string(),
+                                // The server's socket directory goes here instead of /tmp.
+                                "TMPDIR=" + tmp.string(),
+                                "WINEPREFIX=" + prefix.string(),
+                                "WINEDEBUG=-all",
+                                // No Mono, no Gecko, no menu entries or file associations on
+                                // the host.
+                                "WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d",
+                            });
+    env_ = WineEnvironment(root.string(), vars);
+
+    const auto start = std::chrono::steady_clock::now();
+    const std::string server = FindProgram("wineserver");
+    // Persistent before anything else runs: a server that wineboot started itself would end a
+    // few seconds after the last program, and the next one would pay for a new server.
+    Require({server, "-p"}, env_, std::chrono::seconds(30));
+    Require(WineCommand("wineboot", {"-i"}), env_, std::chrono::seconds(180));
+    // On a new prefix the loader initialises it once by itself before it runs wineboot -i,
+    // which then starts a second service manager. With two, every later start of the RPC
+    // service times out, and each program that finds the desktop process gone waits ten
+    // seconds for its first window. So the prefix's programs end here, and a fresh persistent
+    // server boots it once.
+    Require({server, "-k"}, env_, std::chrono::seconds(30));
+    Require({server, "-w"}, env_, std::chrono::seconds(30));
+    Require({server, "-p"}, env_, std::chrono::seconds(30));
+    Require(WineCommand("wineboot", {}), env_, std::chrono::seconds(120));
+    prefix_time_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    env_.Save();
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+WineSession::~WineSession() {
+  Stop();
+}
+
+std::string WineSession::Stop() {
+  if (stopped_) return {};
+  stopped_ = true;
+  std::string left;
+  const std::string prefix = env_.Prefix();
+  if (!prefix.empty()) {
+    // The server ends every program of the prefix, then itself.
+    RunToEnd({FindProgram("wineserver"), "-k"}, env_, std::chrono::seconds(30));
+    RunToEnd({FindProgram("wineserver"), "-w"}, env_, std::chrono::seconds(30));
+    for (const pid_t pid : PrefixProcesses(prefix)) kill(pid, SIGKILL);
+    if (!WaitUntil([&] { return PrefixProcesses(prefix).empty(); }, std::chrono::seconds(10))) {
+      for (const pid_t pid : PrefixProcesses(prefix)) {
+        left += "process " + std::to_string(pid) + " of the prefix\n";
+      }
+    }
+  }
+  const std::string display = x_ ? x_->Display() : std::string();
+  x_.reset();
+  if (!display.empty()) {
+    const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
+    if (fs::exists(socket)) left += "the X server's socket " + socket.string() + "\n";
+  }
+  if (!env_.Dir().empty()) {
+    for (const char* part : {"prefix", "home", "tmp", kEnvFile}) {
+      const fs::path path = fs::path(env_.Dir()) / part;
+      std::error_code error;
+      fs::remove_all(path, error);
+      if (fs::exists(path)) left += path.string() + "\n";
+    }
+  }
+  return left;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Programs
+
+const WineEnvironment& CurrentWineSession() {
+  // Made on first use, ended when the program ends (after main returns).
+  struct Own {
+    std::string parent;
+    std::unique_ptr<WineSession> session;
+    ~Own() {
+      session.reset();
+      std::error_code ignored;
+      if (!parent.empty()) fs::remove_all(parent, ignored);
+    }
+  };
+  static Own own;
+  static const WineEnvironment env = [] {
+    if (const char* dir = std::getenv("LAMPENRING_WINE_SESSION"); dir != nullptr && *dir != 0) {
+      return WineEnvironment::Load(dir);
+    }
+    char parent[] = "/tmp/lampenring-wine-XXXXXX";
+    if (mkdtemp(parent) == nullptr) throw std::runtime_error("cannot create a session directory");
+    own.parent = parent;
+    own.session = std::make_unique<WineSession>(own.parent);
+    return own.session->Environment();
+  }();
+  return env;
+}
+
+std::vector<std::string> WineCommand(const std::string& program,
+                                     const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {FindProgram("wine"), program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+std::unique_ptr<Process> StartWine(const WineEnvironment& session, const std::string& program,
+                                   const std::vector<std::string>& args) {
+  return std::make_unique<Process>(WineCommand(program, args), session.Vars());
+}
+
+std::vector<pid_t> PrefixProcesses(const std::string& prefix) {
+  const std::string entry = "WINEPREFIX=" + prefix;
+  std::vector<pid_t> pids;
+  std::error_code error;
+  for (const fs::directory_entry& item : fs::directory_iterator("/proc", error)) {
+    const std::string name = item.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto pid = static_cast<pid_t>(std::stol(name));
+    if (pid != getpid() && HasEntry(pid, entry)) pids.push_back(pid);
+  }
+  return pids;
+}
+
+}  // namespace testing_support
