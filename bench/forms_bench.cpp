@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "src/Native.h"
 #include "toolkit/Forms.h"
+#include "toolkit/qt/QtBackend.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
 
@@ -50,29 +50,12 @@ void Drain() {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// Counts the paint events of the widgets it watches.
-class PaintCounter : public QObject {
- public:
-  void Watch(QObject* widget) { widget->installEventFilter(this); }
-  void Reset() { counts_.clear(); }
-  [[nodiscard]] bool Painted(QObject* widget) const { return counts_.count(widget) != 0; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++counts_[watched];
-    return false;
-  }
-
- private:
-  std::map<QObject*, int> counts_;
-};
-
 unit1::TForm1& Board() {
   return *unit1::Form1;
 }
 
-QWindow* BoardWindow() {
-  return Board().Widget()->windowHandle();
+toolkit::qt::FormWindow& BoardWindow() {
+  return dynamic_cast<toolkit::qt::FormWindow&>(Board().Native());
 }
 
 QRect Box(const toolkit::TControl& control) {
@@ -83,8 +66,6 @@ void BM_LampPress(benchmark::State& state) {
   Board().Button2->Click();  // all lamps dark, no presses counted
   Drain();
   const auto lamps = Board().Lamps();
-  PaintCounter painted;
-  for (toolkit::TShape* lamp : lamps) painted.Watch(lamp->Widget());
   int press = 0;
   for (auto _ : state) {
     // Every lamp twice in turn: the ring goes back to dark and never gets to all seven lit, which
@@ -95,11 +76,14 @@ void BM_LampPress(benchmark::State& state) {
     std::array<toolkit::TColor, 3> before{};
     for (std::size_t i = 0; i < switched.size(); ++i) before.at(i) = switched.at(i)->Brush.Color;
     const QRect box = Box(*lamps.at(lamp));
-    painted.Reset();
+    static_cast<void>(BoardWindow().TakePainted());
+    QRect painted;
     const auto start = Clock::now();
-    SendMouse(BoardWindow(), box.center(), QEvent::MouseButtonPress);
-    while (!std::all_of(switched.begin(), switched.end(),
-                        [&](toolkit::TShape* s) { return painted.Painted(s->Widget()); })) {
+    SendMouse(BoardWindow().windowHandle(), box.center(), QEvent::MouseButtonPress);
+    while (!std::all_of(switched.begin(), switched.end(), [&](toolkit::TShape* s) {
+      painted |= BoardWindow().TakePainted();
+      return painted.contains(Box(*s));
+    })) {
       if (Clock::now() - start > std::chrono::seconds(2)) {
         state.SkipWithError("the switched lamps were not repainted within 2 s");
         return;
@@ -114,7 +98,7 @@ void BM_LampPress(benchmark::State& state) {
         return;
       }
     }
-    SendMouse(BoardWindow(), box.center(), QEvent::MouseButtonRelease);
+    SendMouse(BoardWindow().windowHandle(), box.center(), QEvent::MouseButtonRelease);
     Drain();
   }
   Board().Button2->Click();
@@ -126,21 +110,20 @@ void BM_LampPress(benchmark::State& state) {
 void ShapeAfterChange(benchmark::State& state, bool wholeWindow) {
   Board().Button2->Click();
   Drain();
-  toolkit::detail::FormWidget& widget = *Board().Widget();
+  toolkit::qt::FormWindow& widget = BoardWindow();
   toolkit::TShape& lamp = *Board().Shape5;
   const QRect area = wholeWindow ? widget.rect() : Box(lamp);
-  const QRegion shapeBefore = widget.KeyedShape();
+  const std::vector<toolkit::TRect> shapeBefore = widget.KeyedShape()->Rects();
   for (auto _ : state) {
     lamp.Brush.Color =
         lamp.Brush.Color == toolkit::clYellow ? toolkit::clScrollBar : toolkit::clYellow;
     const auto start = Clock::now();
-    widget.UpdateShape(area, true);
+    widget.RecomputeShape(area);
     const auto end = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     Drain();
   }
-  // The same area, whatever rectangles Qt keeps it in.
-  if (!widget.KeyedShape().xored(shapeBefore).isEmpty()) {
+  if (widget.KeyedShape()->Rects() != shapeBefore) {
     state.SkipWithError("a lamp's colour changed the board's shape");
   }
   Board().Button2->Click();
@@ -237,7 +220,7 @@ int main(int argc, char** argv) {
   toolkit::Application->CreateForm(unit1::Form1);
   toolkit::Application->CreateForm(unit2::Form2);
   Board().Show();
-  if (!QTest::qWaitForWindowExposed(BoardWindow())) {
+  if (!QTest::qWaitForWindowExposed(BoardWindow().windowHandle())) {
     std::fprintf(stderr, "forms_bench: the board was never shown\n");
     return 2;
   }

@@ -44,6 +44,9 @@ class Prop {
   Owner* owner_;
 };
 
+// The native window handle (an X11 window id, an HWND on Windows).
+using THandle = std::uintptr_t;
+
 enum class TMouseButton { mbLeft, mbRight, mbMiddle, mbExtra1, mbExtra2 };
 using enum TMouseButton;
 

@@ -4,18 +4,23 @@
 // itself GDI-like: exact colours, no antialiasing.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "toolkit/Classes.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/core/Geometry.h"
 
 namespace toolkit {
 
 class TForm;
 
-namespace detail {
-class ControlWidget;
-}  // namespace detail
+namespace backend {
+class Painter;
+}  // namespace backend
+namespace core {
+struct ShapeLayout;
+}  // namespace core
 
 enum TCursor : int { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crHandPoint = -21 };
 
@@ -32,12 +37,14 @@ class TControl : public TComponent {
   [[nodiscard]] int GetHeight() const { return height_; }
   void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  // The control's box in its form's client coordinates.
+  [[nodiscard]] TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
   [[nodiscard]] bool GetVisible() const { return visible_; }
   void SetVisible(bool value);
   [[nodiscard]] std::string GetHint() const { return hint_; }
-  void SetHint(std::string value);
+  void SetHint(std::string value) { hint_ = std::move(value); }
   [[nodiscard]] bool GetShowHint() const { return show_hint_; }
-  void SetShowHint(bool value);
+  void SetShowHint(bool value) { show_hint_ = value; }
   [[nodiscard]] TCursor GetCursor() const { return cursor_; }
   void SetCursor(TCursor value);
 
@@ -61,21 +68,28 @@ class TControl : public TComponent {
   void Repaint();
 
   [[nodiscard]] TForm* Form() const { return form_; }
-  [[nodiscard]] detail::ControlWidget* Widget() const { return widget_; }
 
-  // Input, as the native side delivers it; positions relative to this control.
+  // Input, as its form delivers it; positions relative to this control.
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The end of a press whose release the control will not see (a message took it): a release
+  // where the pointer last was, and no click.
+  void CancelPress(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The pointer came onto the control, or left it.
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
+  // Paints the part of the control inside `area` (client coordinates of its form).
+  virtual void Paint(backend::Painter& painter, const TRect& area) const = 0;
 
  protected:
-  // Every control lives on a form, which owns it; `widget` is its native side.
-  TControl(TForm* AOwner, detail::ControlWidget* widget);
+  // Every control lives on a form, which owns it and stacks it above those created before it.
+  explicit TControl(TForm* AOwner);
+  // Paints the control again at the next turn of the event loop.
   void Invalidate();
 
  private:
   TForm* form_;
-  detail::ControlWidget* widget_;
   int left_ = 0;
   int top_ = 0;
   int width_ = 0;
@@ -87,19 +101,25 @@ class TControl : public TComponent {
   TCursor cursor_ = crDefault;
 };
 
-enum class TShapeType { stRectangle, stCircle, stEllipse };
+enum class TShapeType { stRectangle, stSquare, stEllipse, stCircle };
 
 class TShape : public TControl {
  public:
   explicit TShape(TForm* AOwner);
+  ~TShape() override;
   TBrush Brush;
   TPen Pen;
   [[nodiscard]] TShapeType GetShape() const { return shape_; }
   void SetShape(TShapeType value);
   Prop<TShape, TShapeType, &TShape::GetShape, &TShape::SetShape> Shape{this};
 
+  void Paint(backend::Painter& painter, const TRect& area) const override;
+
  private:
   TShapeType shape_ = TShapeType::stRectangle;
+  // Which pixel of the box is pen, fill or left clear: worked out again only when the geometry
+  // changes, so a lamp that only changes colour is painted from the same layout.
+  mutable std::unique_ptr<core::ShapeLayout> layout_;
 };
 
 class TLabel : public TControl {
@@ -118,6 +138,8 @@ class TLabel : public TControl {
   Prop<TLabel, TColor, &TLabel::GetColor, &TLabel::SetColor> Color{this};
   Prop<TLabel, bool, &TLabel::GetTransparent, &TLabel::SetTransparent> Transparent{this};
 
+  void Paint(backend::Painter& painter, const TRect& area) const override;
+
  private:
   std::string caption_;
   TColor color_ = clDefault;
@@ -135,9 +157,17 @@ class TButton : public TControl {
 
   Prop<TButton, std::string, &TButton::GetCaption, &TButton::SetCaption> Caption{this};
 
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void Paint(backend::Painter& painter, const TRect& area) const override;
+
  private:
   std::string caption_;
   TFontSpec font_;
+  bool hot_ = false;   // the pointer is over it
+  bool held_ = false;  // a press on it has not been let go
 };
 
 }  // namespace toolkit

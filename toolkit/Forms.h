@@ -13,29 +13,20 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "toolkit/Classes.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/core/Backend.h"
+#include "toolkit/core/Geometry.h"
 
 namespace toolkit {
 
-namespace detail {
-class FormWidget;
-}  // namespace detail
-
-// The native window handle (an X11 window id, an HWND on Windows).
-using THandle = std::uintptr_t;
-
-enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum class TPosition {
-  poDesignedPosition,
-  poDefault,
-  poScreenCenter,
-  poDesktopCenter,
-  poMainFormCenter
-};
-enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop, fsSplash, fsSystemStayOnTop };
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TPosition { poDesignedPosition, poDefault, poScreenCenter, poDesktopCenter };
+enum class TFormStyle { fsNormal, fsStayOnTop, fsSystemStayOnTop };
 using enum TFormBorderStyle;
 using enum TPosition;
 using enum TFormStyle;
@@ -107,7 +98,7 @@ class TPublisher {
   std::map<std::string, Handler> methods_;
 };
 
-class TForm : public TComponent {
+class TForm : public TComponent, private backend::WindowEvents {
  public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
@@ -162,11 +153,22 @@ class TForm : public TComponent {
   void Hide();
   void Close();
 
+  // The topmost visible control whose box holds the client point, or none.
+  [[nodiscard]] TControl* ControlAtPos(TPoint client) const;
+  // The controls in stacking order, bottom first (which is the order they were created in).
+  [[nodiscard]] const std::vector<TControl*>& Controls() const { return controls_; }
+
   // Builds the form from a definition given as JSON text and runs its creation handler; `source`
   // names the definition in errors. CreateForm does this with the embedded definition.
   void LoadDefinition(std::string_view json, const std::string& source);
 
-  [[nodiscard]] detail::FormWidget* Widget() const { return widget_.get(); }
+  // The form's window on the platform, for the toolkit's own use.
+  [[nodiscard]] backend::NativeWindow& Native() const { return *native_; }
+  // Paints the area of the form's client (the form's colour, then its controls bottom up).
+  void PaintArea(backend::Painter& painter, const TRect& area) const;
+  // A press that the form will not see the end of (a modal message took it) ends here: the
+  // control that holds the pointer gets the releases of the buttons no longer held.
+  void EndPressesNoLongerHeld();
 
  protected:
   // A form class publishes its control fields and handlers here.
@@ -174,8 +176,36 @@ class TForm : public TComponent {
 
  private:
   friend class TApplication;
+  friend class TControl;
   void LoadFromResource();
-  std::unique_ptr<detail::FormWidget> widget_;
+  void AddControl(TControl* control);
+  void RemoveControl(TControl* control);
+  void InvalidateRect(const TRect& area);
+  void RepaintRect(const TRect& area);
+  void CursorChanged(const TControl* control);
+  void PlaceOnFirstShow();
+  // backend::WindowEvents
+  void Paint(backend::Painter& painter, const TRect& area) override;
+  void MouseDown(TMouseButton button, TShiftState shift, TPoint client) override;
+  void MouseMove(TShiftState shift, TPoint client) override;
+  void MouseUp(TMouseButton button, TShiftState shift, TPoint client) override;
+  void MouseLeave() override;
+  void CloseRequested() override;
+  void Hover(TControl* control);
+  void HideHint();
+
+  std::unique_ptr<backend::NativeWindow> native_;
+  std::vector<TControl*> controls_;
+  // While buttons are held: the control that took the first press of them (none: the bare
+  // window). It gets every press, move and release until the last of them is let go, wherever
+  // the pointer is.
+  [[nodiscard]] bool Pressed() const { return captured_buttons_ != 0; }
+  TControl* capture_ = nullptr;
+  TShiftState captured_buttons_ = 0;
+  TControl* hovered_ = nullptr;
+  TControl* hinted_ = nullptr;
+  int hint_call_ = 0;
+  TPoint last_pointer_;
   TColor color_ = clBtnFace;
   std::string caption_;
   TFormStyle form_style_ = fsNormal;
@@ -206,10 +236,22 @@ class TApplication : public TComponent {
   void Terminate();
   // Destroys every form, the main form included; the next form created is the main form again.
   void DestroyForms();
+  // While a modal message is open, no form takes input.
+  [[nodiscard]] bool ModalMessageOpen() const { return modal_depth_ > 0; }
+  // The forms, in the order they were created.
+  [[nodiscard]] std::vector<TForm*> Forms() const;
+  // The form the player pressed last, the one a message belongs to.
+  [[nodiscard]] TForm* ActiveForm() const {
+    return active_form_ != nullptr ? active_form_ : main_form_;
+  }
 
  private:
+  friend class TForm;
+  friend int MessageDlgPos(const std::string&, TMsgDlgType, TMsgDlgButtons, long, int, int);
   void AddForm(TForm* form);
   TForm* main_form_ = nullptr;
+  TForm* active_form_ = nullptr;
+  int modal_depth_ = 0;
 };
 
 extern TApplication* Application;
@@ -223,11 +265,5 @@ class TScreen {
 };
 
 extern TScreen* Screen;
-
-// The native half of colour keying: from now on every pixel of the window that is exactly `key`
-// is neither drawn nor hit; std::nullopt turns keying off. False if no form has that handle.
-bool SetWindowColorKey(THandle handle, std::optional<TColor> key);
-// Whether a form's native window has this handle.
-bool IsWindowHandle(THandle handle);
 
 }  // namespace toolkit

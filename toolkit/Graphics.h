@@ -10,6 +10,7 @@
 #include <string>
 
 #include "toolkit/Classes.h"
+#include "toolkit/core/Geometry.h"
 
 namespace toolkit {
 
@@ -18,7 +19,19 @@ using TColor = std::uint32_t;
 inline constexpr TColor clSystemColor = 0x80000000U;
 inline constexpr TColor clBlack = 0x00000000U;
 inline constexpr TColor clMaroon = 0x00000080U;
+inline constexpr TColor clGreen = 0x00008000U;
+inline constexpr TColor clOlive = 0x00008080U;
+inline constexpr TColor clNavy = 0x00800000U;
+inline constexpr TColor clPurple = 0x00800080U;
+inline constexpr TColor clTeal = 0x00808000U;
+inline constexpr TColor clGray = 0x00808080U;
+inline constexpr TColor clSilver = 0x00C0C0C0U;
+inline constexpr TColor clRed = 0x000000FFU;
+inline constexpr TColor clLime = 0x0000FF00U;
 inline constexpr TColor clYellow = 0x0000FFFFU;
+inline constexpr TColor clBlue = 0x00FF0000U;
+inline constexpr TColor clFuchsia = 0x00FF00FFU;
+inline constexpr TColor clAqua = 0x00FFFF00U;
 inline constexpr TColor clWhite = 0x00FFFFFFU;
 inline constexpr TColor clScrollBar = clSystemColor | 0U;
 inline constexpr TColor clWindow = clSystemColor | 5U;
@@ -30,6 +43,8 @@ inline constexpr TColor clInfoBk = clSystemColor | 24U;
 inline constexpr TColor clInfoText = clSystemColor | 23U;
 // "The parent's or the class's default": a label's default text colour, for example.
 inline constexpr TColor clDefault = 0x20000000U;
+// No colour at all; painted as the default.
+inline constexpr TColor clNone = 0x1FFFFFFFU;
 
 // Resolves a colour to the plain 0x00BBGGRR shade painted for it. A system colour never resolves
 // to exactly white, since white is the transparency key of the disc windows.
@@ -37,6 +52,9 @@ inline constexpr TColor clDefault = 0x20000000U;
 
 // Looks a colour identifier ("clYellow") up; false if there is none of that name.
 bool IdentToColor(const std::string& ident, TColor& color);
+
+// The pixel painted for a colour: its shade, opaque.
+[[nodiscard]] TPixel ColorToPixel(TColor color);
 
 class TBrush {
  public:
@@ -68,6 +86,9 @@ class TPen {
 
 enum class TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased };
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+// The Windows character set numbers.
+enum class TFontCharSet : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2 };
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
 // A font as a window definition states it; the painting side picks the real face.
 struct TFontSpec {
@@ -75,10 +96,13 @@ struct TFontSpec {
   int Height = 0;  // negative: character height in pixels, as stored; 0: the default size
   bool Bold = false;
   bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
   TColor Color = clDefault;
-  int CharSet = 1;  // DEFAULT_CHARSET
+  TFontCharSet CharSet = TFontCharSet::DEFAULT_CHARSET;
   TFontPitch Pitch = TFontPitch::fpDefault;
   TFontQuality Quality = TFontQuality::fqDefault;
+  friend bool operator==(const TFontSpec&, const TFontSpec&) = default;
 };
 
 }  // namespace toolkit

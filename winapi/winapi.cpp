@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "toolkit/Forms.h"
+#include "toolkit/core/Handles.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ toolkit::THandle ToHandle(HWND hwnd) {
 // A window exists for this layer while the toolkit knows it by its handle; what is left of a
 // window that is gone is forgotten, so that a later window with a reused id starts clean.
 WindowState* Find(HWND hwnd, bool create) {
-  if (hwnd == nullptr || !toolkit::IsWindowHandle(ToHandle(hwnd))) {
+  if (hwnd == nullptr || toolkit::core::FormOfHandle(ToHandle(hwnd)) == nullptr) {
     Windows().erase(hwnd);
     return nullptr;
   }
@@ -57,7 +57,7 @@ LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
   if ((dwNewLong & kLayered) == 0 && state->hasAttributes) {
     // No longer layered: the window is drawn whole again.
     state->hasAttributes = false;
-    toolkit::SetWindowColorKey(ToHandle(hWnd), std::nullopt);
+    toolkit::core::SetWindowColorKey(ToHandle(hWnd), std::nullopt);
   }
   return previous;
 }
@@ -70,7 +70,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, DWORD dw
   const bool keyed = (dwFlags & kColorKey) != 0;
   const std::optional<toolkit::TColor> key =
       keyed ? std::optional<toolkit::TColor>(crKey & 0x00FFFFFFU) : std::nullopt;
-  return toolkit::SetWindowColorKey(ToHandle(hwnd), key) ? 1 : 0;
+  return toolkit::core::SetWindowColorKey(ToHandle(hwnd), key) ? 1 : 0;
 }
 
 bool GetLayeredWindowAttributes(HWND hwnd, LayeredAttributes& attributes) {

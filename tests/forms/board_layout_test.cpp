@@ -3,24 +3,26 @@
 // Which control takes a press at a point, and the pixels the board and the pattern disc paint.
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
-#include <QImage>
-#include <QPixmap>
+#include <chrono>
+#include <thread>
 
-#include "src/Native.h"
 #include "support/GameFixture.h"
 #include "toolkit/Graphics.h"
 
 namespace {
 
+using testing_support::Button;
+using testing_support::Driver;
 using testing_support::GameTest;
 using testing_support::RingMask;
+using toolkit::TPoint;
+using toolkit::TRect;
 
 class BoardLayoutTest : public GameTest {};
 
 struct HitCase {
   const char* where;
-  QPoint point;
+  TPoint point;
   int lamp;  // the lamp whose press it is (0 = Shape2), or -1: no lamp switches
 };
 
@@ -42,7 +44,7 @@ TEST_F(BoardLayoutTest, APressGoesToTheTopmostControlWhoseBoxHoldsThePoint) {
   };
   for (const HitCase& c : cases) {
     Board().Button2->Click();
-    Click(Board(), c.point, Qt::RightButton);
+    Click(Board(), c.point, Button::Right);
     const unsigned expected = c.lamp < 0 ? 0U : RingMask(c.lamp);
     EXPECT_EQ(BoardPattern(), expected) << c.where;
     EXPECT_EQ(unit1::KLICK, c.lamp < 0 ? 0 : 1) << c.where;
@@ -51,8 +53,8 @@ TEST_F(BoardLayoutTest, APressGoesToTheTopmostControlWhoseBoxHoldsThePoint) {
 
 TEST_F(BoardLayoutTest, EndeTakesThePressesOverTheLampsBelowAndClosesTheBoard) {
   // Label3 lies over the lower parts of the boxes of Shape4 and Shape5.
-  for (const QPoint point : {QPoint(190, 360), QPoint(240, 360)}) {
-    Click(Board(), point, Qt::RightButton);
+  for (const TPoint point : {TPoint{190, 360}, TPoint{240, 360}}) {
+    Click(Board(), point, Button::Right);
     EXPECT_EQ(BoardPattern(), 0U);
     EXPECT_EQ(unit1::KLICK, 0);
   }
@@ -72,18 +74,33 @@ TEST_F(BoardLayoutTest, HiddenButtonsCannotBePressed) {
   EXPECT_EQ(unit1::KLICK, count);
 }
 
-TEST_F(BoardLayoutTest, TaskTextCarriesTheHintAndEndeTheHandCursor) {
-  for (const auto* label : {Board().Label1, Board().Label2}) {
-    EXPECT_EQ(label->GetHint(), "Es gibt mehrere Wege zum Ziel!");
-    EXPECT_TRUE(label->GetShowHint());
-    EXPECT_EQ(label->Widget()->toolTip().toStdString(), "Es gibt mehrere Wege zum Ziel!");
-  }
+TEST_F(BoardLayoutTest, TheTaskTextShowsItsHintAndEndeTheHandCursor) {
   EXPECT_EQ(Board().Label1->GetCaption(), "Schalte mit sieben");
   EXPECT_EQ(Board().Label2->GetCaption(), "Klicks alle Lampen an!");
   EXPECT_EQ(Board().Label3->GetCaption(), "Ende");
-  EXPECT_EQ(Board().Label3->Widget()->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(Board().GetClientWidth(), 610);
   EXPECT_EQ(Board().GetClientHeight(), 560);
+  const auto hintAfterResting = [](TPoint where) {
+    Move(Board(), where);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!Driver().ShownHint() && std::chrono::steady_clock::now() < until) {
+      Driver().ProcessEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Driver().ShownHint();
+  };
+  for (const auto* label : {Board().Label1, Board().Label2}) {
+    EXPECT_EQ(hintAfterResting(Centre(*label)), "Es gibt mehrere Wege zum Ziel!")
+        << label->GetName();
+    // Off the text onto the bare disc: the hint goes.
+    Move(Board(), {208, 150});
+    EXPECT_FALSE(Driver().ShownHint()) << label->GetName();
+  }
+  EXPECT_FALSE(hintAfterResting({208, 150})) << "the disc has no hint";
+  Move(Board(), Centre(*Board().Label3));
+  EXPECT_EQ(Driver().Cursor(Board()), toolkit::crHandPoint);
+  Move(Board(), {208, 150});
+  EXPECT_EQ(Driver().Cursor(Board()), toolkit::crDefault);
 }
 
 TEST_F(BoardLayoutTest, MissingFacesFallBackToArialsLikes) {
@@ -92,45 +109,46 @@ TEST_F(BoardLayoutTest, MissingFacesFallBackToArialsLikes) {
   EnterPatternStage();
   struct FontCase {
     const toolkit::TControl* control;
+    toolkit::TFontSpec font;
     int pixels;
     bool bold;
   };
-  const FontCase cases[] = {{Board().Label1, 13, true},
-                            {Board().Label3, 27, true},
-                            {Pattern().Label2, 19, true},
-                            {Pattern().Button1, 21, false}};
+  const FontCase cases[] = {{Board().Label1, Board().Label1->GetFont(), 13, true},
+                            {Board().Label3, Board().Label3->GetFont(), 27, true},
+                            {Pattern().Label2, Pattern().Label2->GetFont(), 19, true},
+                            {Pattern().Button1, Pattern().Button1->GetFont(), 21, false}};
   for (const FontCase& c : cases) {
-    const QFontInfo info(c.control->Widget()->font());
-    EXPECT_EQ(info.family().toStdString(), "Liberation Sans") << c.control->GetName();
-    EXPECT_EQ(info.pixelSize(), c.pixels) << c.control->GetName();
-    EXPECT_EQ(info.bold(), c.bold) << c.control->GetName();
+    const toolkit::testing::ResolvedFont font = Driver().Resolve(c.font);
+    EXPECT_EQ(font.family, "Liberation Sans") << c.control->GetName();
+    EXPECT_EQ(font.pixelSize, c.pixels) << c.control->GetName();
+    EXPECT_EQ(font.bold, c.bold) << c.control->GetName();
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pixels
 
-QImage Rendered(toolkit::TForm& form) {
-  return form.Widget()->grab().toImage();
+toolkit::testing::Image Rendered(toolkit::TForm& form) {
+  return Driver().Pixels(form);
 }
 
-QRgb At(const QImage& image, QPoint p) {
-  return image.pixel(p) & 0xFFFFFFU;
+std::uint32_t At(const toolkit::testing::Image& image, TPoint p) {
+  return image.At(p);
 }
 
 struct PixelCase {
   const char* where;
-  QPoint point;
-  QRgb rgb;
+  TPoint point;
+  std::uint32_t rgb;
 };
 
 TEST_F(BoardLayoutTest, TheBoardPaintsExactColoursByTheCircleRule) {
-  constexpr QRgb white = 0xFFFFFF;
-  constexpr QRgb green = 0x68C05F;   // the board disc, 6275176
-  constexpr QRgb maroon = 0x800000;  // its outline
-  constexpr QRgb grey = 0xC8C8C8;    // a lamp that is off
-  constexpr QRgb light = 0xE3E3E3;   // a lamp's outline
-  const QImage board = Rendered(Board());
+  constexpr std::uint32_t white = 0xFFFFFF;
+  constexpr std::uint32_t green = 0x68C05F;   // the board disc, 6275176
+  constexpr std::uint32_t maroon = 0x800000;  // its outline
+  constexpr std::uint32_t grey = 0xC8C8C8;    // a lamp that is off
+  constexpr std::uint32_t light = 0xE3E3E3;   // a lamp's outline
+  const auto board = Rendered(Board());
   const PixelCase cases[] = {
       {"window corner", {0, 0}, white},
       {"disc box corner, outside the circle", {9, 5}, white},
@@ -154,14 +172,14 @@ TEST_F(BoardLayoutTest, TheBoardPaintsExactColoursByTheCircleRule) {
     EXPECT_EQ(At(board, c.point), c.rgb) << c.where << std::hex << " got " << At(board, c.point);
   }
   ClickLamp(Board().Shape2);
-  const QImage lit = Rendered(Board());
+  const auto lit = Rendered(Board());
   EXPECT_EQ(At(lit, {98, 124}), 0xFFFF00U) << "a lit lamp is yellow";
   EXPECT_EQ(At(lit, {49, 124}), light);
 }
 
 TEST_F(BoardLayoutTest, ThePatternDiscPaintsBeige) {
   EnterPatternStage();
-  const QImage pattern = Rendered(Pattern());
+  const auto pattern = Rendered(Pattern());
   EXPECT_EQ(At(pattern, {210, 160}), 0xE3C49DU) << "pattern disc fill, 10339555";
   EXPECT_EQ(At(pattern, {11, 208}), 0x800000U) << "its outline";
   EXPECT_EQ(At(pattern, {1, 1}), 0xFFFFFFU);
@@ -170,12 +188,12 @@ TEST_F(BoardLayoutTest, ThePatternDiscPaintsBeige) {
 TEST_F(BoardLayoutTest, TextIsNeverSmoothed) {
   // Every pixel of the opaque task text is its background or the text colour: no shades
   // between, which would fringe the colour-keyed disc.
-  const QImage board = Rendered(Board());
+  const auto board = Rendered(Board());
   for (const auto* label : {Board().Label1, Board().Label2}) {
     int text = 0;
     for (int y = label->GetTop(); y < label->GetTop() + label->GetHeight(); ++y) {
       for (int x = label->GetLeft(); x < label->GetLeft() + label->GetWidth(); ++x) {
-        const QRgb rgb = At(board, {x, y});
+        const std::uint32_t rgb = At(board, {x, y});
         if (rgb == 0x000000U) ++text;
         if (rgb != 0x000000U && rgb != 0x68C05FU) {
           ADD_FAILURE() << label->GetName() << " pixel " << x << "," << y << " is " << std::hex
@@ -190,14 +208,20 @@ TEST_F(BoardLayoutTest, TextIsNeverSmoothed) {
 
 TEST_F(BoardLayoutTest, TheColourKeyLeavesOnlyTheDisc) {
   // The shape the window gets from its own pixels: what is white is out.
-  const QRegion shape = Board().Widget()->KeyedShape();
-  EXPECT_TRUE(shape.contains(QPoint(208, 150)));
-  EXPECT_TRUE(shape.contains(QPoint(9, 204)));
-  EXPECT_TRUE(shape.contains(QPoint(146, 172)));
-  EXPECT_FALSE(shape.contains(QPoint(8, 204)));
-  EXPECT_FALSE(shape.contains(QPoint(9, 5)));
-  EXPECT_FALSE(shape.contains(QPoint(520, 105)));
-  EXPECT_EQ(shape.boundingRect(), QRect(9, 5, 399, 399));
+  Driver().ProcessEvents();
+  const std::vector<TRect> shape = Driver().Shape(Board());
+  const auto in = [&](TPoint p) {
+    return std::any_of(shape.begin(), shape.end(), [&](const TRect& r) { return r.Contains(p); });
+  };
+  EXPECT_TRUE(in({208, 150}));
+  EXPECT_TRUE(in({9, 204}));
+  EXPECT_TRUE(in({146, 172}));
+  EXPECT_FALSE(in({8, 204}));
+  EXPECT_FALSE(in({9, 5}));
+  EXPECT_FALSE(in({520, 105}));
+  TRect bounds;
+  for (const TRect& r : shape) bounds = bounds.United(r);
+  EXPECT_EQ(bounds, (TRect{9, 5, 408, 404}));
 }
 
 }  // namespace

@@ -4,23 +4,28 @@
 // presses it took. The message dialogs are real: the test reads them while open and closes them.
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <bitset>
 #include <set>
 
-#include "src/Native.h"
 #include "support/GameFixture.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/SysUtils.h"
+#include "toolkit/core/Backend.h"
 
 namespace {
 
+using testing_support::AllLitText;
 using testing_support::CloseBy;
 using testing_support::DialogCloser;
+using testing_support::Driver;
 using testing_support::GameTest;
+using testing_support::GradedText;
+using testing_support::kAllLitMessage;
+using testing_support::kPatternDiscWidth;
 using testing_support::RingMask;
 using toolkit::clScrollBar;
 using toolkit::clYellow;
+using toolkit::TPoint;
 
 class GoalsTest : public GameTest {};
 
@@ -29,10 +34,12 @@ TEST_F(GoalsTest, AllLitShowsTheCountAtTheBoardAndStartsThePatternStage) {
   const int top = Board().GetTop();
   const auto seen = EnterPatternStage();
   EXPECT_EQ(seen.title, "Information");
-  EXPECT_EQ(seen.text, "Prima, mit 7 Klicks gelöst!");
+  EXPECT_EQ(seen.text, AllLitText(7));
   EXPECT_TRUE(seen.informationIcon);
   EXPECT_EQ(seen.buttons, 1);
-  EXPECT_EQ(seen.frameTopLeft, QPoint(left + 110, top + 405));
+  EXPECT_FALSE(seen.canMinimize);
+  EXPECT_FALSE(seen.canMaximize);
+  EXPECT_EQ(seen.frame.TopLeft(), (TPoint{left + kAllLitMessage.x, top + kAllLitMessage.y}));
 
   EXPECT_EQ(BoardPattern(), 0U);
   EXPECT_EQ(unit1::KLICK, 0);
@@ -42,7 +49,7 @@ TEST_F(GoalsTest, AllLitShowsTheCountAtTheBoardAndStartsThePatternStage) {
   const int half = toolkit::Screen->GetWidth() / 2;
   EXPECT_EQ(Board().GetLeft(), half);
   EXPECT_EQ(Board().GetTop(), top) << "the board's top does not change";
-  EXPECT_EQ(Pattern().GetLeft(), half - 420);
+  EXPECT_EQ(Pattern().GetLeft(), half - kPatternDiscWidth);
   EXPECT_EQ(Pattern().GetTop(), top);
   const auto lit = std::bitset<7>(PatternPattern()).count();
   EXPECT_GE(lit, 1U);
@@ -55,7 +62,7 @@ TEST_F(GoalsTest, TheCountInTheMessageIsEveryPressSinceTheLastReset) {
   ClickLamp(Board().Shape4);  // back to all off, two presses counted
   for (toolkit::TShape* lamp : Board().Lamps()) ClickLamp(lamp);
   ASSERT_EQ(closer.Seen().size(), 1U);
-  EXPECT_EQ(closer.Seen().front().text, "Prima, mit 9 Klicks gelöst!");
+  EXPECT_EQ(closer.Seen().front().text, AllLitText(9));
 }
 
 TEST_F(GoalsTest, TheReleaseAfterTheCompletingPressDoesNotMatchTheFreshPattern) {
@@ -76,24 +83,16 @@ TEST_F(GoalsTest, TheReleaseAfterTheCompletingPressDoesNotMatchTheFreshPattern) 
 
 struct GradeCase {
   int presses;
-  std::string text;
+  const char* grade;  // how the text begins
   int offset;
 };
 
 TEST_F(GoalsTest, AMatchedPatternIsGradedByPresses) {
   EnterPatternStage();
   const GradeCase cases[] = {
-      {1, "Gut gemacht, aber das war schon sehr einfach, oder?", 250},
-      {2, "Super, du hast die Aufgabe mit 2 Klicks gelöst!", 250},
-      {3, "Super, du hast die Aufgabe mit 3 Klicks gelöst!", 250},
-      {4, "Gut, du hast die Aufgabe mit 4 Klicks gelöst!", 250},
-      {6, "Gut, du hast die Aufgabe mit 6 Klicks gelöst!", 250},
-      {7, "OK, du hast die Aufgabe mit 7 Klicks gelöst!", 250},
-      {14, "OK, du hast die Aufgabe mit 14 Klicks gelöst!", 250},
-      {15, "Mir scheint, da fehlt noch etwas Übung, aber du hast die Aufgabe mit 15 Klicks gelöst!",
-       150},
-      {40, "Mir scheint, da fehlt noch etwas Übung, aber du hast die Aufgabe mit 40 Klicks gelöst!",
-       150},
+      {1, "Gut gemacht", 250}, {2, "Super", 250},        {3, "Super", 250},
+      {4, "Gut,", 250},        {6, "Gut,", 250},         {7, "OK", 250},
+      {14, "OK", 250},         {15, "Mir scheint", 150}, {40, "Mir scheint", 150},
   };
   for (const GradeCase& c : cases) {
     // An odd count solves three neighbours (one press); an even one two overlapping triples.
@@ -112,8 +111,10 @@ TEST_F(GoalsTest, AMatchedPatternIsGradedByPresses) {
     ASSERT_EQ(closer.Seen().size(), 1U) << c.presses;
     const auto& seen = closer.Seen().front();
     EXPECT_EQ(seen.title, "Information");
-    EXPECT_EQ(seen.text, c.text);
-    EXPECT_EQ(seen.frameTopLeft, QPoint(Pattern().GetLeft() + c.offset, Pattern().GetTop() + 405))
+    EXPECT_EQ(seen.text, GradedText(c.presses));
+    EXPECT_EQ(seen.text.rfind(c.grade, 0), 0U) << seen.text;
+    EXPECT_EQ(seen.frame.TopLeft(),
+              (TPoint{Pattern().GetLeft() + c.offset, Pattern().GetTop() + 405}))
         << c.presses;
     // Then a new pattern on a cleared board, and the count starts again.
     EXPECT_EQ(BoardPattern(), 0U);
@@ -130,7 +131,22 @@ TEST_F(GoalsTest, MessagesFollowTheWindowsWhereverTheyWereMoved) {
   DialogCloser closer;
   ClickLamp(Board().Shape5);
   ASSERT_EQ(closer.Seen().size(), 1U);
-  EXPECT_EQ(closer.Seen().front().frameTopLeft, QPoint(33 + 250, 44 + 405));
+  EXPECT_EQ(closer.Seen().front().frame.TopLeft(), (TPoint{33 + 250, 44 + 405}));
+}
+
+TEST_F(GoalsTest, AMessageThatWouldLeaveTheScreenIsMovedOntoItByTheLeastDistance) {
+  // The board dragged low: below it, the message would hang off the screen's bottom edge, with
+  // nothing of it but a strip of title bar to be seen.
+  const toolkit::TRect screen = toolkit::backend::Platform().WorkArea();
+  Board().Left = 200;
+  Board().Top = screen.bottom - 420;
+  DialogCloser closer;
+  for (toolkit::TShape* lamp : Board().Lamps()) ClickLamp(lamp);
+  ASSERT_EQ(closer.Seen().size(), 1U);
+  const toolkit::TRect frame = closer.Seen().front().frame;
+  EXPECT_EQ(frame.left, 200 + kAllLitMessage.x) << "it fits across: not moved sideways";
+  EXPECT_EQ(frame.bottom, screen.bottom) << "raised just far enough to show all of it";
+  EXPECT_GT(frame.Height(), 15);
 }
 
 TEST_F(GoalsTest, InThePatternStageAllLitIsNothingSpecial) {
@@ -195,10 +211,11 @@ TEST_F(GoalsTest, PressesOnThePatternDiscsLampsAndLabelsChangeNothing) {
   const int left = Pattern().GetLeft();
   for (toolkit::TControl* control : std::initializer_list<toolkit::TControl*>{
            Pattern().Shape2, Pattern().Shape5, Pattern().Label1, Pattern().Label3}) {
-    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    for (const testing_support::Button button :
+         {testing_support::Button::Left, testing_support::Button::Right}) {
       Press(Pattern(), Centre(*control), button);
-      Move(Pattern(), Centre(*control) + QPoint(30, 20));
-      Release(Pattern(), Centre(*control) + QPoint(30, 20), button);
+      Move(Pattern(), Centre(*control) + TPoint{30, 20});
+      Release(Pattern(), Centre(*control) + TPoint{30, 20}, button);
     }
   }
   EXPECT_EQ(PatternPattern(), pattern);

@@ -4,15 +4,15 @@
 // can be reached - all through mouse presses at points of the real board.
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <set>
 
-#include "src/Native.h"
 #include "support/GameFixture.h"
 #include "toolkit/Graphics.h"
 
 namespace {
 
+using testing_support::Button;
+using testing_support::Driver;
 using testing_support::GameTest;
 using testing_support::PressesFor;
 using testing_support::RingMask;
@@ -50,26 +50,28 @@ TEST_F(RingTest, PressingTwiceRestoresAndCountsTwoAlsoAsAFastDoubleClick) {
     PressToShow(0b0100101);
     const unsigned before = BoardPattern();
     const int count = unit1::KLICK;
-    const QPoint centre = Centre(*Board().Lamps().at(lamp));
-    // QTest gives both clicks nearly the same time stamp: Qt takes the second press for a
-    // double click.
-    QTest::mouseDClick(Board().Widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    const toolkit::TPoint centre = Centre(*Board().Lamps().at(lamp));
+    // Two clicks close together: the platform takes the second press for a double click.
+    Driver().Press(Board(), centre, Button::Left, 1000);
+    Driver().Release(Board(), centre, Button::Left, 20);
+    Driver().Press(Board(), centre, Button::Left, 20);
+    Driver().Release(Board(), centre, Button::Left, 20);
     EXPECT_EQ(BoardPattern(), before) << "lamp " << lamp;
     EXPECT_EQ(unit1::KLICK, count + 2) << "lamp " << lamp;
   }
 }
 
 TEST_F(RingTest, EveryMouseButtonSwitchesAndCounts) {
-  const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton,   Qt::MiddleButton,
-                                     Qt::BackButton, Qt::ForwardButton, Qt::ExtraButton3};
+  const Button buttons[] = {Button::Left, Button::Right,   Button::Middle,
+                            Button::Back, Button::Forward, Button::Extra};
   int presses = 0;
   unsigned expected = 0;
-  for (Qt::MouseButton button : buttons) {
+  for (Button button : buttons) {
     ClickLamp(Board().Shape5, button);
     ++presses;
     expected ^= RingMask(3);
-    EXPECT_EQ(BoardPattern(), expected) << "button " << button;
-    EXPECT_EQ(unit1::KLICK, presses) << "button " << button;
+    EXPECT_EQ(BoardPattern(), expected) << "button " << static_cast<int>(button);
+    EXPECT_EQ(unit1::KLICK, presses) << "button " << static_cast<int>(button);
   }
 }
 

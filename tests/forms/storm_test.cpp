@@ -9,12 +9,6 @@
 // changes its length, LAMPENRING_STORM_TRACE=1 prints every event.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
 #include <array>
 #include <atomic>
 #include <bitset>
@@ -31,20 +25,39 @@
 #include <string>
 #include <thread>
 
-#include "src/Native.h"
 #include "support/GameFixture.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/SysUtils.h"
+#include "toolkit/core/Backend.h"
 
 namespace {
 
+using testing_support::AllLitText;
+using testing_support::Button;
+using testing_support::CloseBy;
+using testing_support::Driver;
+using testing_support::EveryTurn;
 using testing_support::GameTest;
+using testing_support::GradedText;
+using testing_support::kPatternDiscWidth;
 using testing_support::PressesFor;
 using testing_support::RingMask;
 using toolkit::clScrollBar;
 using toolkit::clYellow;
 using toolkit::TControl;
 using toolkit::TForm;
+using toolkit::TPoint;
+using toolkit::TRect;
+using toolkit::testing::MouseKind;
+
+// The buttons held, as a set.
+using Buttons = unsigned;
+Buttons Bit(Button b) {
+  return 1U << static_cast<unsigned>(b);
+}
+bool Holds(Buttons held, Button b) {
+  return (held & Bit(b)) != 0;
+}
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -52,19 +65,19 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   return std::strtoull(text, nullptr, 10);
 }
 
-constexpr std::array<Qt::MouseButton, 5> kButtons = {
-    Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton};
+constexpr std::array<Button, 5> kButtons = {Button::Left, Button::Right, Button::Middle,
+                                            Button::Back, Button::Forward};
 
-QRect Box(const TControl& c) {
-  return {c.GetLeft(), c.GetTop(), c.GetWidth(), c.GetHeight()};
+TRect Box(const TControl& c) {
+  return c.BoundsRect();
 }
 
 // The control that takes a press at a client point: the topmost visible one whose box holds it,
 // controls lying above those created before them. None on the bare window.
-TControl* TopmostAt(const TForm& form, QPoint client) {
+TControl* TopmostAt(const TForm& form, TPoint client) {
   for (int i = form.ComponentCount() - 1; i >= 0; --i) {
     auto* control = dynamic_cast<TControl*>(form.Components(i));
-    if (control != nullptr && control->GetVisible() && Box(*control).contains(client)) {
+    if (control != nullptr && control->GetVisible() && Box(*control).Contains(client)) {
       return control;
     }
   }
@@ -133,18 +146,18 @@ class StormTest : public GameTest {
     unsigned board = 0;
     int klick = 0;
     bool patternStage = false;
-    QPoint boardPos;
-    QPoint patternPos;
+    TPoint boardPos;
+    TPoint patternPos;
     std::array<Drag, 2> drag;
     // The pointer grab: while any button is held every event goes to the window and the control
     // (or the bare window, nullptr) that took the first press.
-    Qt::MouseButtons held;
+    Buttons held = 0;
     int grabWindow = 0;
     TControl* grabber = nullptr;
     // A left press on "neues Muster" waiting for its release.
     bool newPatternArmed = false;
     // Where the pointer is, as far as the last event told; nothing before the first.
-    std::optional<QPoint> pointer;
+    std::optional<TPoint> pointer;
   };
 
   Model model_;
@@ -162,13 +175,17 @@ class StormTest : public GameTest {
   Watchdog* watchdog_ = nullptr;
   bool trace_ = EnvNumber("LAMPENRING_STORM_TRACE", 0) != 0;
   bool solving_ = false;
-  QTimer dialogPoll_;
+  std::unique_ptr<EveryTurn> dialogPoll_;
 
   TForm& FormOf(int window) {
     return window == 0 ? static_cast<TForm&>(Board()) : static_cast<TForm&>(Pattern());
   }
-  QPoint& PosOf(int window) { return window == 0 ? model_.boardPos : model_.patternPos; }
-  static QWindow* WindowOf(TForm& form) { return form.Widget()->windowHandle(); }
+  TPoint& PosOf(int window) { return window == 0 ? model_.boardPos : model_.patternPos; }
+  // Where the platform has the window: the pointer's screen position is the window's plus the
+  // client point.
+  static TPoint Global(TForm& form, TPoint client) {
+    return Driver().NativeFramePosition(form) + client;
+  }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -229,10 +246,10 @@ class StormTest : public GameTest {
     }
     for (int w = 0; w < 2; ++w) {
       TForm& form = FormOf(w);
-      EXPECT_EQ(QPoint(form.GetLeft(), form.GetTop()), PosOf(w))
+      EXPECT_EQ((TPoint{form.GetLeft(), form.GetTop()}), PosOf(w))
           << form.ClassName() << " moved without a drag; " << Where();
       if (form.GetVisible()) {
-        EXPECT_EQ(WindowOf(form)->framePosition(), PosOf(w))
+        EXPECT_EQ(Driver().NativeFramePosition(form), PosOf(w))
             << form.ClassName() << " is not where the game thinks it is; " << Where();
       }
     }
@@ -244,23 +261,22 @@ class StormTest : public GameTest {
   // Runs inside the message's own modal loop: checks the game as it stands while the message is
   // open, tries the discs (which must not answer), then closes the message one way or another.
   void PollDialog() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible() || box->property("storm-seen").toBool()) return;
-    box->setProperty("storm-seen", true);
+    const std::optional<toolkit::testing::OpenMessage> message = Driver().Message();
+    if (!message) return;
     ++dialogs_;
-    seenDialogs_.push_back(box->text().toStdString());
+    seenDialogs_.push_back(message->text);
     if (expectedDialog_) {
-      EXPECT_EQ(box->text().toStdString(), expectedDialog_->text) << Where();
+      EXPECT_EQ(message->text, expectedDialog_->text) << Where();
       EXPECT_EQ(Lit(Board().Lamps()), expectedDialog_->board) << "while open; " << Where();
       EXPECT_EQ(unit1::KLICK, expectedDialog_->klick) << "while open; " << Where();
     } else {
-      ADD_FAILURE() << "unexpected message \"" << box->text().toStdString() << "\"; " << Where();
+      ADD_FAILURE() << "unexpected message \"" << message->text << "\"; " << Where();
     }
     const unsigned board = Lit(Board().Lamps());
     const unsigned pattern = Lit(Pattern().Lamps());
     const int klick = unit1::KLICK;
-    const QPoint boardPos(Board().GetLeft(), Board().GetTop());
-    const QPoint patternPos(Pattern().GetLeft(), Pattern().GetTop());
+    const TPoint boardPos{Board().GetLeft(), Board().GetTop()};
+    const TPoint patternPos{Pattern().GetLeft(), Pattern().GetTop()};
 
     // The player goes on pressing the discs for a while: modal, so nothing may change. Buttons
     // already held stay held; others are pressed and released again.
@@ -268,81 +284,61 @@ class StormTest : public GameTest {
     for (int i = 0; i < tries; ++i) {
       const int w = model_.patternStage && Chance(0.5) ? 1 : 0;
       TForm& form = FormOf(w);
-      const QPoint p(Between(-20, form.GetClientWidth() + 20),
-                     Between(-20, form.GetClientHeight() + 20));
-      const Qt::MouseButton button = kButtons.at(Pick(static_cast<int>(kButtons.size())));
+      const TPoint p{Between(-20, form.GetClientWidth() + 20),
+                     Between(-20, form.GetClientHeight() + 20)};
+      const Button button = kButtons.at(Pick(static_cast<int>(kButtons.size())));
       ++events_;
       ++blockedEvents_;
       watchdog_->Tick(events_);
-      if (Chance(0.4) || model_.held.testFlag(button)) {
+      if (Chance(0.4) || Holds(model_.held, button)) {
         lastEvent_ = "blocked move";
-        Send(form, p, Qt::NoButton, model_.held, QEvent::MouseMove);
+        Send(form, p, button, MouseKind::Move);
       } else {
         lastEvent_ = "blocked press and release";
-        Send(form, p, button, model_.held | button, QEvent::MouseButtonPress);
-        Send(form, p, button, model_.held, QEvent::MouseButtonRelease);
+        Send(form, p, button, MouseKind::Press);
+        Send(form, p, button, MouseKind::Release);
       }
       EXPECT_EQ(Lit(Board().Lamps()), board) << "a disc answered under a message; " << Where();
       EXPECT_EQ(Lit(Pattern().Lamps()), pattern) << "under a message; " << Where();
       EXPECT_EQ(unit1::KLICK, klick) << "under a message; " << Where();
-      EXPECT_EQ(QPoint(Board().GetLeft(), Board().GetTop()), boardPos) << Where();
-      EXPECT_EQ(QPoint(Pattern().GetLeft(), Pattern().GetTop()), patternPos) << Where();
+      EXPECT_EQ((TPoint{Board().GetLeft(), Board().GetTop()}), boardPos) << Where();
+      EXPECT_EQ((TPoint{Pattern().GetLeft(), Pattern().GetTop()}), patternPos) << Where();
     }
 
     // Any of the ways out: Return, Escape, the window's close, or a click on OK (the mouse is
     // free for that only when no button is still held from the press that opened the message).
-    const int how = Pick(model_.held == Qt::NoButton ? 4 : 3);
-    switch (how) {
-      case 0:
-        QTest::keyClick(box, Qt::Key_Return);
-        break;
-      case 1:
-        QTest::keyClick(box, Qt::Key_Escape);
-        break;
-      case 2:
-        box->close();
-        break;
-      default: {
-        QAbstractButton* ok = box->buttons().front();
-        const QPoint at = ok->mapTo(box, ok->rect().center());
-        SendTo(box->windowHandle(), at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        SendTo(box->windowHandle(), at, Qt::LeftButton, Qt::NoButton, QEvent::MouseButtonRelease);
-        break;
-      }
-    }
-    EXPECT_FALSE(box->isVisible()) << "the message did not close (way " << how << "); " << Where();
+    const int how = Pick(model_.held == 0 ? 4 : 3);
+    const CloseBy ways[] = {CloseBy::Return, CloseBy::Escape, CloseBy::WindowClose,
+                            CloseBy::OkButton};
+    Driver().CloseMessage(ways[how]);
+    EXPECT_FALSE(Driver().Message())
+        << "the message did not close (way " << how << "); " << Where();
   }
 
   // -- input --------------------------------------------------------------------------------------
 
-  void Send(TForm& form, QPoint client, Qt::MouseButton button, Qt::MouseButtons state,
-            QEvent::Type type, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    SendTo(WindowOf(form), client, button, state, type, mods);
-  }
-  void SendTo(QWindow* window, QPoint client, Qt::MouseButton button, Qt::MouseButtons state,
-              QEvent::Type type, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    // One clock with QTest's, so that its clicks never look older than ours. Short steps make
-    // double clicks now and then, as a quick player does.
-    QTest::lastMouseTimestamp += Chance(0.7) ? Between(1, 60) : Between(450, 1200);
-    const QPoint global = window->mapToGlobal(client);
-    qt_handleMouseEvent(window, client, global, state, button, type, mods,
-                        QTest::lastMouseTimestamp);
+  void Send(TForm& form, TPoint client, Button button, MouseKind kind,
+            toolkit::TShiftState mods = 0) {
+    // Short steps make double clicks now and then, as a quick player does.
+    const int later = Chance(0.7) ? Between(1, 60) : Between(450, 1200);
+    Driver().Mouse(form, {kind, client, button, mods, later});
     // Blocked or not, the pointer is there now.
-    model_.pointer = global;
-    QCoreApplication::processEvents();
+    model_.pointer = Global(form, client);
   }
 
   // A point of one of the window's regions: lamps, labels, "neues Muster", the disc, the white
   // corners, the hidden buttons' places, or (while the pointer is grabbed) anywhere at all.
-  QPoint RandomPoint(int w, bool grabbed) {
+  TPoint RandomPoint(int w, bool grabbed) {
     TForm& form = FormOf(w);
     const int width = form.GetClientWidth();
     const int height = form.GetClientHeight();
     const auto inside = [this](const TControl& c) {
-      return QPoint(c.GetLeft() + Pick(std::max(c.GetWidth(), 1)),
-                    c.GetTop() + Pick(std::max(c.GetHeight(), 1)));
+      return TPoint{c.GetLeft() + Pick(std::max(c.GetWidth(), 1)),
+                    c.GetTop() + Pick(std::max(c.GetHeight(), 1))};
     };
-    if (grabbed && Chance(0.25)) return {Between(-300, width + 300), Between(-300, height + 300)};
+    if (grabbed && Chance(0.25)) {
+      return TPoint{Between(-300, width + 300), Between(-300, height + 300)};
+    }
     const int region = Pick(10);
     if (w == 0) {
       unit1::TForm1& b = Board();
@@ -381,35 +377,26 @@ class StormTest : public GameTest {
     }
   }
 
-  QPoint WhitePoint(const TForm& form) {
+  TPoint WhitePoint(const TForm& form) {
     while (true) {
-      const QPoint p(Pick(form.GetClientWidth()), Pick(form.GetClientHeight()));
+      const TPoint p{Pick(form.GetClientWidth()), Pick(form.GetClientHeight())};
       const auto* disc = dynamic_cast<const TControl*>(form.FindComponent("Shape1"));
-      const QPointF centre = QRectF(Box(*disc)).center();
+      const TRect box = Box(*disc);
       const double r = disc->GetWidth() / 2.0;
-      const QPointF d = QPointF(p) - centre;
-      if (d.x() * d.x() + d.y() * d.y() > r * r) return p;
+      const double dx = p.x - (box.left + box.right) / 2.0;
+      const double dy = p.y - (box.top + box.bottom) / 2.0;
+      if (dx * dx + dy * dy > r * r) return p;
     }
   }
 
   // The pointer relative to a control, as the game computes it from the window's position.
-  static QPoint Relative(const TForm& form, const TControl& control, QPoint global) {
-    return global - QPoint(form.GetLeft(), form.GetTop()) -
-           QPoint(control.GetLeft(), control.GetTop());
+  static TPoint Relative(const TForm& form, const TControl& control, TPoint global) {
+    return global - TPoint{form.GetLeft(), form.GetTop()} -
+           TPoint{control.GetLeft(), control.GetTop()};
   }
 
   static std::string NameOf(const TControl* control) {
     return control == nullptr ? std::string("the bare window") : control->GetName();
-  }
-
-  static std::string Graded(int klick) {
-    const std::string n = std::to_string(klick);
-    if (klick == 1) return "Gut gemacht, aber das war schon sehr einfach, oder?";
-    if (klick < 4) return "Super, du hast die Aufgabe mit " + n + " Klicks gelöst!";
-    if (klick < 7) return "Gut, du hast die Aufgabe mit " + n + " Klicks gelöst!";
-    if (klick < 15) return "OK, du hast die Aufgabe mit " + n + " Klicks gelöst!";
-    return "Mir scheint, da fehlt noch etwas Übung, aber du hast die Aufgabe mit " + n +
-           " Klicks gelöst!";
   }
 
   // After a message or a click on "neues Muster": a fresh board for a fresh pattern.
@@ -419,15 +406,15 @@ class StormTest : public GameTest {
     ++newPatterns_;
   }
 
-  void Press(int w, QPoint client, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+  void Press(int w, TPoint client, Button button, toolkit::TShiftState mods) {
     TForm& form = FormOf(w);
-    const QPoint global = WindowOf(form)->mapToGlobal(client);
+    const TPoint global = Global(form, client);
     PointerMoved(w, global);
-    if (model_.held == Qt::NoButton) {
+    if (model_.held == 0) {
       model_.grabWindow = w;
       model_.grabber = TopmostAt(form, client);
     }
-    model_.held |= button;
+    model_.held |= Bit(button);
     TControl* target = model_.grabber;
     expectedDialog_.reset();
     bool stageChange = false;
@@ -436,99 +423,97 @@ class StormTest : public GameTest {
       model_.board ^= RingMask(lamp);
       ++model_.klick;
       if (!model_.patternStage && model_.board == 0x7F) {
-        expectedDialog_ = ExpectedDialog{
-            "Prima, mit " + std::to_string(model_.klick) + " Klicks gelöst!", 0x7F, model_.klick};
+        expectedDialog_ = ExpectedDialog{AllLitText(model_.klick), 0x7F, model_.klick};
         stageChange = true;
       }
     } else if (target != nullptr && target->GetName() == "Shape1") {
-      if (button == Qt::LeftButton) {
-        const QPoint grabbed = Relative(form, *target, global);
-        model_.drag.at(static_cast<std::size_t>(w)) = {true, grabbed.x(), grabbed.y()};
+      if (button == Button::Left) {
+        const TPoint grabbed = Relative(form, *target, global);
+        model_.drag.at(static_cast<std::size_t>(w)) = {true, grabbed.x, grabbed.y};
         ++drags_;
       }
-    } else if (w == 1 && target == Pattern().Button1 && button == Qt::LeftButton) {
+    } else if (w == 1 && target == Pattern().Button1 && button == Button::Left) {
       model_.newPatternArmed = true;
     }
-    lastEvent_ = "press " + std::to_string(button) + " on " + std::string(form.ClassName()) +
-                 " at " + std::to_string(client.x()) + "," + std::to_string(client.y()) + " to " +
-                 NameOf(target);
-    Deliver(form, client, button, model_.held, QEvent::MouseButtonPress, mods);
+    lastEvent_ = "press " + std::to_string(static_cast<int>(button)) + " on " +
+                 std::string(form.ClassName()) + " at " + std::to_string(client.x) + "," +
+                 std::to_string(client.y) + " to " + NameOf(target);
+    Deliver(form, client, button, MouseKind::Press, mods);
     if (stageChange) {
       model_.patternStage = true;
       model_.board = 0;
       model_.klick = 0;
       const int half = toolkit::Screen->GetWidth() / 2;
-      model_.boardPos.setX(half);
-      model_.patternPos = {half - 420, model_.boardPos.y()};
+      model_.boardPos.x = half;
+      model_.patternPos = {half - kPatternDiscWidth, model_.boardPos.y};
     }
   }
 
-  void Release(QPoint client, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+  void Release(TPoint client, Button button, toolkit::TShiftState mods) {
     const int w = model_.grabWindow;
     TForm& form = FormOf(w);
-    const QPoint global = WindowOf(form)->mapToGlobal(client);
+    const TPoint global = Global(form, client);
     PointerMoved(w, global);
     TControl* target = model_.grabber;
-    model_.held &= ~Qt::MouseButtons(button);
-    if (model_.held == Qt::NoButton) model_.grabber = nullptr;
+    model_.held &= ~Bit(button);
+    if (model_.held == 0) model_.grabber = nullptr;
     expectedDialog_.reset();
     bool matched = false;
     bool newPattern = false;
     if (w == 0 && LampIndex(Board(), target) >= 0) {
       if (model_.patternStage && model_.board == Lit(Pattern().Lamps())) {
-        expectedDialog_ = ExpectedDialog{Graded(model_.klick), model_.board, model_.klick};
+        expectedDialog_ = ExpectedDialog{GradedText(model_.klick), model_.board, model_.klick};
         matched = true;
       }
     } else if (target != nullptr && target->GetName() == "Shape1") {
       model_.drag.at(static_cast<std::size_t>(w)).moving = false;
-    } else if (w == 1 && target == Pattern().Button1 && button == Qt::LeftButton) {
-      const QPoint at = Relative(form, *target, global);
-      newPattern = model_.newPatternArmed && QRect(QPoint(0, 0), Box(*target).size()).contains(at);
+    } else if (w == 1 && target == Pattern().Button1 && button == Button::Left) {
+      const TPoint at = Relative(form, *target, global);
+      newPattern = model_.newPatternArmed && TRect::At({0, 0}, Box(*target).Size()).Contains(at);
       model_.newPatternArmed = false;
     }
-    lastEvent_ = "release " + std::to_string(button) + " on " + std::string(form.ClassName()) +
-                 " at " + std::to_string(client.x()) + "," + std::to_string(client.y()) + " to " +
-                 NameOf(target);
-    Deliver(form, client, button, model_.held, QEvent::MouseButtonRelease, mods);
+    lastEvent_ = "release " + std::to_string(static_cast<int>(button)) + " on " +
+                 std::string(form.ClassName()) + " at " + std::to_string(client.x) + "," +
+                 std::to_string(client.y) + " to " + NameOf(target);
+    Deliver(form, client, button, MouseKind::Release, mods);
     if (matched || newPattern) NewPatternDrawn();
   }
 
-  void Move(int w, QPoint client, Qt::KeyboardModifiers mods) {
+  void Move(int w, TPoint client, toolkit::TShiftState mods) {
     TForm& form = FormOf(w);
-    const QPoint global = WindowOf(form)->mapToGlobal(client);
-    TControl* target = model_.held == Qt::NoButton ? TopmostAt(form, client) : model_.grabber;
+    const TPoint global = Global(form, client);
+    TControl* target = model_.held == 0 ? TopmostAt(form, client) : model_.grabber;
     expectedDialog_.reset();
     PointerMoved(w, global);
-    lastEvent_ = "move on " + std::string(form.ClassName()) + " to " + std::to_string(client.x()) +
-                 "," + std::to_string(client.y()) + " over " + NameOf(target);
-    Deliver(form, client, Qt::NoButton, model_.held, QEvent::MouseMove, mods);
+    lastEvent_ = "move on " + std::string(form.ClassName()) + " to " + std::to_string(client.x) +
+                 "," + std::to_string(client.y) + " over " + NameOf(target);
+    Deliver(form, client, Button::Left, MouseKind::Move, mods);
   }
 
   // The pointer's way to `global`, as Qt hands it on: a move that goes nowhere is dropped, and a
   // press or release somewhere new comes after a move there with the buttons as they were.
-  void PointerMoved(int w, QPoint global) {
+  void PointerMoved(int w, TPoint global) {
     if (model_.pointer == global) return;
     TForm& form = FormOf(w);
-    TControl* target = model_.held == Qt::NoButton
-                           ? TopmostAt(form, global - WindowOf(form)->position())
+    TControl* target = model_.held == 0
+                           ? TopmostAt(form, global - Driver().NativeFramePosition(form))
                            : model_.grabber;
     const Drag& drag = model_.drag.at(static_cast<std::size_t>(w));
     if (target != nullptr && target->GetName() == "Shape1" && drag.moving) {
       // The grabbed point of the disc follows the pointer.
-      PosOf(w) = global - QPoint(target->GetLeft(), target->GetTop()) - QPoint(drag.x0, drag.y0);
+      PosOf(w) = global - TPoint{target->GetLeft(), target->GetTop()} - TPoint{drag.x0, drag.y0};
     }
   }
 
-  void Deliver(TForm& form, QPoint client, Qt::MouseButton button, Qt::MouseButtons state,
-               QEvent::Type type, Qt::KeyboardModifiers mods) {
+  void Deliver(TForm& form, TPoint client, Button button, MouseKind kind,
+               toolkit::TShiftState mods) {
     if (trace_) {
-      std::cout << "storm: " << events_ << " " << lastEvent_ << "; board at " << form.GetLeft()
-                << "," << form.GetTop() << " window " << WindowOf(form)->framePosition().x() << ","
-                << WindowOf(form)->framePosition().y() << " " << WindowOf(form)->geometry().x()
-                << "," << WindowOf(form)->geometry().y() << std::endl;
+      const TPoint native = Driver().NativeFramePosition(form);
+      std::cout << "storm: " << events_ << " " << lastEvent_ << "; form at " << form.GetLeft()
+                << "," << form.GetTop() << " window " << native.x << "," << native.y << std::endl;
     }
     seenDialogs_.clear();
-    Send(form, client, button, state, type, mods);
+    Send(form, client, button, kind, mods);
     if (expectedDialog_) {
       EXPECT_EQ(seenDialogs_.size(), 1U)
           << "expected \"" << expectedDialog_->text << "\"; " << Where();
@@ -543,36 +528,34 @@ class StormTest : public GameTest {
     ++events_;
     watchdog_->Tick(events_);
     ++stageEvents_[model_.patternStage ? 1 : 0];
-    const Qt::KeyboardModifiers mods =
-        Chance(0.1) ? Qt::KeyboardModifiers(Qt::ShiftModifier |
-                                            (Chance(0.5) ? Qt::ControlModifier : Qt::AltModifier))
-                    : Qt::NoModifier;
-    const bool grabbed = model_.held != Qt::NoButton;
+    const toolkit::TShiftState mods =
+        Chance(0.1) ? (toolkit::ssShift | (Chance(0.5) ? toolkit::ssCtrl : toolkit::ssAlt)) : 0;
+    const bool grabbed = model_.held != 0;
     // Now and then the player sets out to reach the goal: presses go to the lamps still needed,
     // each soon released, so that the messages open far more often than by chance alone.
     if (!solving_ && !grabbed && Chance(0.01)) solving_ = true;
     if (solving_ && Chance(0.02)) solving_ = false;
     const int w =
         grabbed ? model_.grabWindow : (model_.patternStage && !solving_ && Chance(0.45) ? 1 : 0);
-    QPoint p = RandomPoint(w, grabbed);
+    TPoint p = RandomPoint(w, grabbed);
     const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
     if (grabbed && (r < 0.38 || (solving_ && r < 0.8))) {
-      std::vector<Qt::MouseButton> down;
-      for (Qt::MouseButton b : kButtons) {
-        if (model_.held.testFlag(b)) down.push_back(b);
+      std::vector<Button> down;
+      for (Button b : kButtons) {
+        if (Holds(model_.held, b)) down.push_back(b);
       }
       Release(p, down.at(static_cast<std::size_t>(Pick(static_cast<int>(down.size())))), mods);
       return;
     }
-    std::vector<Qt::MouseButton> up;
-    for (Qt::MouseButton b : kButtons) {
-      if (!model_.held.testFlag(b)) up.push_back(b);
+    std::vector<Button> up;
+    for (Button b : kButtons) {
+      if (!Holds(model_.held, b)) up.push_back(b);
     }
     if (r < (grabbed ? 0.48 : 0.45) && !up.empty()) {
       // Left is what players mostly use.
-      const Qt::MouseButton button =
-          Chance(0.5) && !model_.held.testFlag(Qt::LeftButton)
-              ? Qt::LeftButton
+      const Button button =
+          Chance(0.5) && !Holds(model_.held, Button::Left)
+              ? Button::Left
               : up.at(static_cast<std::size_t>(Pick(static_cast<int>(up.size()))));
       if (!grabbed && solving_ && Chance(0.8)) p = NeededLamp();
       if (!grabbed) {
@@ -586,7 +569,7 @@ class StormTest : public GameTest {
   }
 
   // A point that presses one of the board lamps that still have to be pressed for the goal.
-  QPoint NeededLamp() {
+  TPoint NeededLamp() {
     const unsigned goal = model_.patternStage ? Lit(Pattern().Lamps()) : 0x7FU;
     const unsigned presses = PressesFor(goal ^ model_.board);
     std::vector<int> needed;
@@ -597,8 +580,8 @@ class StormTest : public GameTest {
     const TControl& lamp = *Board().Lamps().at(
         static_cast<std::size_t>(needed.at(Pick(static_cast<int>(needed.size())))));
     while (true) {
-      const QPoint p(lamp.GetLeft() + Pick(lamp.GetWidth()),
-                     lamp.GetTop() + Pick(lamp.GetHeight()));
+      const TPoint p{lamp.GetLeft() + Pick(lamp.GetWidth()),
+                     lamp.GetTop() + Pick(lamp.GetHeight())};
       if (TopmostAt(Board(), p) == &lamp) return p;
     }
   }
@@ -606,31 +589,23 @@ class StormTest : public GameTest {
   // Lets go of every button still held, then ends the game with "Ende" as the player would: the
   // application's own loop runs until the board closes.
   void EndGame() {
-    while (model_.held != Qt::NoButton) {
-      for (Qt::MouseButton b : kButtons) {
-        if (model_.held.testFlag(b)) {
+    while (model_.held != 0) {
+      for (Button b : kButtons) {
+        if (Holds(model_.held, b)) {
           ++events_;
-          Release(RandomPoint(model_.grabWindow, true), b, Qt::NoModifier);
+          Release(RandomPoint(model_.grabWindow, true), b, 0);
           if (!Check()) return;
         }
       }
     }
-    const QPoint ende = Centre(*Board().Label3);
-    QTimer::singleShot(0, [this, ende] {
+    const TPoint ende = Centre(*Board().Label3);
+    toolkit::backend::Platform().CallLater(0, [this, ende] {
       lastEvent_ = "click on Ende";
-      Send(Board(), ende, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-      Send(Board(), ende, Qt::LeftButton, Qt::NoButton, QEvent::MouseButtonRelease);
+      Send(Board(), ende, Button::Left, MouseKind::Press);
+      Send(Board(), ende, Button::Left, MouseKind::Release);
     });
-    bool timedOut = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&timedOut] {
-      timedOut = true;
-      QCoreApplication::exit(2);
-    });
-    guard.start(10000);
-    QApplication::exec();
-    EXPECT_FALSE(timedOut) << "Ende did not end the game; " << Where();
+    EXPECT_TRUE(Driver().RunUntilQuit(std::chrono::seconds(10)))
+        << "Ende did not end the game; " << Where();
     EXPECT_FALSE(Board().GetVisible()) << Where();
   }
 };
@@ -644,9 +619,7 @@ TEST_F(StormTest, TheGameHoldsItsRulesUnderRandomInputInBothStages) {
   rng_.seed(seed_);
   Watchdog watchdog(seed_, std::chrono::seconds(30));
   watchdog_ = &watchdog;
-  dialogPoll_.setInterval(0);
-  QObject::connect(&dialogPoll_, &QTimer::timeout, [this] { PollDialog(); });
-  dialogPoll_.start();
+  dialogPoll_ = std::make_unique<EveryTurn>([this] { PollDialog(); });
 
   const auto started = std::chrono::steady_clock::now();
   // Several games, each from the first stage on, each ended with "Ende".
@@ -661,7 +634,7 @@ TEST_F(StormTest, TheGameHoldsItsRulesUnderRandomInputInBothStages) {
     while (events_ < until && Check()) NextEvent();
     if (!HasFailure()) EndGame();
   }
-  dialogPoll_.stop();
+  dialogPoll_.reset();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "storm: " << events_ << " events in " << seconds << " s; first stage "
@@ -676,9 +649,9 @@ TEST_F(StormTest, TheGameHoldsItsRulesUnderRandomInputInBothStages) {
 }  // namespace
 
 // What the storm found: a message that opens while a button is held must not cut the press off
-// from its control. Qt forgets which control holds the pointer when a modal window opens; the
-// releases that follow were then lost, and a press on the disc in between left it dragging with
-// no button held.
+// from its control. A platform forgets which window holds the pointer when a modal window opens;
+// the releases that follow were then lost, and a press on the disc in between left it dragging
+// with no button held.
 class HeldButtonTest : public GameTest {};
 
 TEST_F(HeldButtonTest, ThroughAMessageItStaysWithTheControlItPressed) {
@@ -688,24 +661,52 @@ TEST_F(HeldButtonTest, ThroughAMessageItStaysWithTheControlItPressed) {
     testing_support::DialogCloser closer;
     // The seventh lamp, pressed with the right button and held: the all-lit message opens and
     // is closed while the button is still down.
-    Press(Board(), Centre(*Board().Shape8), Qt::RightButton);
+    Press(Board(), Centre(*Board().Shape8), Button::Right);
     ASSERT_EQ(closer.Seen().size(), 1U);
   }
   ASSERT_TRUE(Pattern().GetVisible());
   // Not the triple the held press will show, which the release would find solved.
   SetTarget(0b0000001U);
-  const QPoint placed(Board().GetLeft(), Board().GetTop());
+  const TPoint placed{Board().GetLeft(), Board().GetTop()};
   // Still holding the right button: a left press and release on the free disc, then both up.
-  const QPoint disc(208, 150);
-  ASSERT_EQ(Board().Widget()->childAt(disc), Board().Shape1->Widget());
-  Press(Board(), disc, Qt::LeftButton);
-  Release(Board(), disc, Qt::LeftButton);
-  Release(Board(), disc, Qt::RightButton);
+  const TPoint disc{208, 150};
+  ASSERT_EQ(Board().ControlAtPos(disc), Board().Shape1);
+  Press(Board(), disc, Button::Left);
+  Release(Board(), disc, Button::Left);
+  Release(Board(), disc, Button::Right);
   EXPECT_FALSE(unit1::Drag.MOVE) << "the disc was left dragging with no button held";
   // The player moves the mouse over the disc, no button down: nothing may follow it.
-  Move(Board(), disc + QPoint(40, 30), Qt::NoButton);
-  EXPECT_EQ(QPoint(Board().GetLeft(), Board().GetTop()), placed);
+  Move(Board(), disc + TPoint{40, 30});
+  EXPECT_EQ((TPoint{Board().GetLeft(), Board().GetTop()}), placed);
   // As with no message in between: the press went to the lamp that holds the pointer.
   EXPECT_EQ(unit1::KLICK, 1);
   EXPECT_EQ(BoardPattern(), RingMask(6));
+}
+
+TEST_F(HeldButtonTest, APressLetGoWhileTheMessageIsOpenIsOverWhenItCloses) {
+  const auto lamps = Board().Lamps();
+  for (std::size_t i = 0; i + 1 < lamps.size(); ++i) ClickLamp(lamps.at(i));
+  {
+    testing_support::DialogCloser closer;
+    // The player lets go of the seventh lamp while the message is still open.
+    closer.whileOpen = [&] { Release(Board(), Centre(*Board().Shape8)); };
+    Press(Board(), Centre(*Board().Shape8));
+    ASSERT_EQ(closer.Seen().size(), 1U);
+  }
+  SetTarget(0b0000001U);
+  const TPoint placed{Board().GetLeft(), Board().GetTop()};
+  // The mouse over the board, no button down: nothing answers as if the lamp were still held.
+  Move(Board(), Centre(*Board().Shape5));
+  Move(Board(), {208, 150});
+  EXPECT_EQ(BoardPattern(), 0U);
+  EXPECT_EQ(unit1::KLICK, 0);
+  // A drag of the disc is a drag of the disc, and ends with its release. The disc moves with
+  // the pointer: the grabbed point is at the same client point again once it has moved.
+  Press(Board(), {208, 150});
+  Move(Board(), {228, 160});
+  Release(Board(), {208, 150});
+  EXPECT_FALSE(unit1::Drag.MOVE);
+  EXPECT_EQ((TPoint{Board().GetLeft(), Board().GetTop()}), (placed + TPoint{20, 10}));
+  Move(Board(), {100, 60});
+  EXPECT_EQ((TPoint{Board().GetLeft(), Board().GetTop()}), (placed + TPoint{20, 10}));
 }

@@ -1,59 +1,49 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// The form tests' fixture: the game's forms, driven through the back end's test driver.
 #include "support/GameFixture.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
-#include <QTest>
-#include <QWindow>
-#include <memory>
+#include <chrono>
 
-#include "src/Native.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/core/Backend.h"
 
 namespace testing_support {
 
 using toolkit::TForm;
 
-DialogCloser::DialogCloser(CloseBy how) : how_(how) {
-  timer_.setInterval(0);
-  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-  timer_.start();
+toolkit::testing::Driver& Driver() {
+  return toolkit::testing::TheDriver();
 }
 
-DialogCloser::~DialogCloser() {
-  timer_.stop();
+EveryTurn::EveryTurn(std::function<void()> poll) : poll_(std::move(poll)) {
+  Schedule();
 }
+
+EveryTurn::~EveryTurn() {
+  if (call_ != 0) toolkit::backend::Platform().Cancel(call_);
+}
+
+void EveryTurn::Schedule() {
+  call_ = toolkit::backend::Platform().CallLater(0, [this] {
+    call_ = 0;
+    Schedule();
+    // What the poll does may let the event loop run (a click, say): not into the poll again.
+    if (busy_) return;
+    busy_ = true;
+    poll_();
+    busy_ = false;
+  });
+}
+
+DialogCloser::DialogCloser(CloseBy how) : how_(how), poll_([this] { Poll(); }) {}
 
 void DialogCloser::Poll() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  if (box == nullptr || !box->isVisible()) return;
-  SeenDialog seen;
-  seen.title = box->windowTitle().toStdString();
-  seen.text = box->text().toStdString();
-  seen.frameTopLeft = box->frameGeometry().topLeft();
-  seen.informationIcon = box->icon() == QMessageBox::Information;
-  seen.buttons = static_cast<int>(box->buttons().size());
-  seen_.push_back(seen);
+  const std::optional<toolkit::testing::OpenMessage> message = Driver().Message();
+  if (!message) return;
+  seen_.push_back(*message);
   if (whileOpen) whileOpen();
-  switch (how_) {
-    case CloseBy::Return:
-      QTest::keyClick(box, Qt::Key_Return);
-      break;
-    case CloseBy::Escape:
-      QTest::keyClick(box, Qt::Key_Escape);
-      break;
-    case CloseBy::OkButton:
-      if (!box->buttons().isEmpty()) QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
-      break;
-    case CloseBy::WindowClose:
-      box->close();
-      break;
-  }
+  Driver().CloseMessage(how_);
 }
 
 void GameTest::SetUp() {
@@ -62,26 +52,26 @@ void GameTest::SetUp() {
   toolkit::Application->CreateForm(unit1::Form1);
   toolkit::Application->CreateForm(unit2::Form2);
   Board().Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Board().Widget()->windowHandle()));
+  ASSERT_TRUE(Driver().WaitExposed(Board()));
   // Tests close their messages at once (a DialogCloser, the storm's own poll); one still open
   // after a few seconds is one that the test did not expect, such as a pattern matched by chance.
-  strayMessages_ = std::make_unique<QTimer>();
-  strayMessages_->setInterval(100);
-  QObject::connect(
-      strayMessages_.get(), &QTimer::timeout,
-      [open = std::make_shared<QElapsedTimer>(), seen = std::make_shared<QPointer<QMessageBox>>()] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        if (*seen != box) {
-          *seen = box;
-          open->start();
+  strayMessages_ = std::make_unique<EveryTurn>(
+      [open = std::chrono::steady_clock::time_point(), seen = std::string()]() mutable {
+        const auto message = Driver().Message();
+        if (!message) {
+          seen.clear();
           return;
         }
-        if (open->elapsed() < 5000) return;
-        ADD_FAILURE() << "a message nobody closed: \"" << box->text().toStdString() << "\"";
-        box->reject();
+        const auto now = std::chrono::steady_clock::now();
+        if (seen != message->text) {
+          seen = message->text;
+          open = now;
+          return;
+        }
+        if (now - open < std::chrono::seconds(5)) return;
+        ADD_FAILURE() << "a message nobody closed: \"" << message->text << "\"";
+        Driver().CloseMessage(CloseBy::WindowClose);
       });
-  strayMessages_->start();
 }
 
 void GameTest::TearDown() {
@@ -93,34 +83,28 @@ void GameTest::TearDown() {
   unit2::Drag = {};
 }
 
-namespace {
-QWindow* WindowOf(TForm& form) {
-  return form.Widget()->windowHandle();
-}
-}  // namespace
-
-void GameTest::Press(TForm& form, QPoint point, Qt::MouseButton button) {
-  QTest::mousePress(WindowOf(form), button, Qt::NoModifier, point);
+void GameTest::Press(TForm& form, TPoint point, Button button) {
+  Driver().Press(form, point, button);
 }
 
-void GameTest::Release(TForm& form, QPoint point, Qt::MouseButton button) {
-  QTest::mouseRelease(WindowOf(form), button, Qt::NoModifier, point);
+void GameTest::Release(TForm& form, TPoint point, Button button) {
+  Driver().Release(form, point, button);
 }
 
-void GameTest::Move(TForm& form, QPoint point, Qt::MouseButtons /*held*/) {
-  QTest::mouseMove(WindowOf(form), point);
+void GameTest::Move(TForm& form, TPoint point) {
+  Driver().Move(form, point);
 }
 
-void GameTest::Click(TForm& form, QPoint point, Qt::MouseButton button) {
+void GameTest::Click(TForm& form, TPoint point, Button button) {
   Press(form, point, button);
   Release(form, point, button);
 }
 
-QPoint GameTest::Centre(const toolkit::TControl& control) {
+TPoint GameTest::Centre(const toolkit::TControl& control) {
   return {control.GetLeft() + control.GetWidth() / 2, control.GetTop() + control.GetHeight() / 2};
 }
 
-void GameTest::ClickLamp(toolkit::TShape* lamp, Qt::MouseButton button) {
+void GameTest::ClickLamp(toolkit::TShape* lamp, Button button) {
   Click(*lamp->Form(), Centre(*lamp), button);
 }
 
@@ -157,24 +141,12 @@ void GameTest::SetTarget(unsigned pattern) {
   }
 }
 
-SeenDialog GameTest::EnterPatternStage() {
+toolkit::testing::OpenMessage GameTest::EnterPatternStage() {
   DialogCloser closer;
   for (toolkit::TShape* lamp : Board().Lamps()) ClickLamp(lamp);
   EXPECT_EQ(closer.Seen().size(), 1U);
   EXPECT_TRUE(Pattern().GetVisible());
-  return closer.Seen().empty() ? SeenDialog{} : closer.Seen().front();
-}
-
-std::vector<std::string> GameTest::LampColours(const TForm& form) {
-  std::vector<std::string> colours;
-  const auto* board = dynamic_cast<const unit1::TForm1*>(&form);
-  const auto lamps =
-      board != nullptr ? board->Lamps() : dynamic_cast<const unit2::TForm2&>(form).Lamps();
-  for (toolkit::TShape* lamp : lamps) {
-    const toolkit::TColor c = lamp->Brush.GetColor();
-    colours.emplace_back(c == toolkit::clYellow ? "on" : (c == toolkit::clScrollBar ? "off" : "?"));
-  }
-  return colours;
+  return closer.Seen().empty() ? toolkit::testing::OpenMessage{} : closer.Seen().front();
 }
 
 }  // namespace testing_support

@@ -10,28 +10,22 @@
 // Controls are created in the order listed, which is also their stacking order, bottom to top.
 // Every key must be known and every value of its kind: a definition that says something the
 // toolkit cannot do is an error naming the key, never a silent default.
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
+#include <cmath>
 #include <functional>
-#include <map>
-#include <set>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Native.h"
 #include "toolkit/Forms.h"
+#include "toolkit/core/Names.h"
 
 namespace toolkit {
 
 namespace {
 
-std::string ToStd(const QString& text) {
-  return text.toStdString();
-}
+using Json = nlohmann::json;
 
 const char* KindName(const TPublisher::Handler& handler) {
   switch (handler.index()) {
@@ -53,36 +47,36 @@ class Loader {
     throw EFormDefinitionError(source_, key, problem);
   }
 
-  void Load(std::string_view json) {
-    QJsonParseError parse{};
-    const QJsonDocument doc = QJsonDocument::fromJson(
-        QByteArray(json.data(), static_cast<qsizetype>(json.size())), &parse);
-    if (parse.error != QJsonParseError::NoError) {
-      Fail("at offset " + std::to_string(parse.offset),
-           "malformed JSON: " + ToStd(parse.errorString()));
+  void Load(std::string_view text) {
+    Json doc;
+    try {
+      doc = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& error) {
+      // nlohmann's own words, without its tag ("[json.exception.parse_error.101] ").
+      std::string reason = error.what();
+      const std::size_t tag = reason.find("] ");
+      if (tag != std::string::npos) reason.erase(0, tag + 2);
+      Fail("at offset " + std::to_string(error.byte), "malformed JSON: " + reason);
     }
-    if (!doc.isObject()) Fail("(top level)", "the definition must be a JSON object");
-    const QJsonObject root = doc.object();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-      const std::string key = ToStd(it.key());
+    if (!doc.is_object()) Fail("(top level)", "the definition must be a JSON object");
+    for (const auto& [key, value] : doc.items()) {
       if (key != "class" && key != "name" && key != "properties" && key != "controls") {
         Fail(key, "unknown key");
       }
     }
-    const std::string cls = String(root.value("class"), "class");
+    const std::string cls = String(Member(doc, "class"), "class");
     if (cls != form_.ClassName()) {
       Fail("class", "names " + cls + ", but the form's class is " + std::string(form_.ClassName()));
     }
-    if (root.contains("name")) form_.SetName(String(root.value("name"), "name"));
-    if (root.contains("properties")) {
-      FormProperties(Object(root.value("properties"), "properties"), "properties");
+    if (doc.contains("name")) form_.SetName(String(doc.at("name"), "name"));
+    if (doc.contains("properties")) {
+      FormProperties(Object(doc.at("properties"), "properties"), "properties");
     }
-    if (root.contains("controls")) {
-      const QJsonValue controls = root.value("controls");
-      if (!controls.isArray()) Fail("controls", "expects an array of controls");
-      const QJsonArray list = controls.toArray();
-      for (qsizetype i = 0; i < list.size(); ++i) {
-        Control(list.at(i), "controls[" + std::to_string(i) + "]");
+    if (doc.contains("controls")) {
+      const Json& controls = doc.at("controls");
+      if (!controls.is_array()) Fail("controls", "expects an array of controls");
+      for (std::size_t i = 0; i < controls.size(); ++i) {
+        Control(controls.at(i), "controls[" + std::to_string(i) + "]");
       }
     }
     for (const auto& [lower, field] : publisher_.Fields()) {
@@ -97,51 +91,66 @@ class Loader {
   }
 
  private:
+  static const Json& Member(const Json& object, const char* key) {
+    static const Json kMissing;
+    const auto found = object.find(key);
+    return found == object.end() ? kMissing : *found;
+  }
+
   // -- values ---------------------------------------------------------------------------------
 
-  QJsonObject Object(const QJsonValue& value, const std::string& key) const {
-    if (!value.isObject()) Fail(key, "expects an object");
-    return value.toObject();
+  const Json& Object(const Json& value, const std::string& key) const {
+    if (!value.is_object()) Fail(key, "expects an object");
+    return value;
   }
-  std::string String(const QJsonValue& value, const std::string& key) const {
-    if (!value.isString()) Fail(key, "expects a string");
-    return ToStd(value.toString());
+  std::string String(const Json& value, const std::string& key) const {
+    if (!value.is_string()) Fail(key, "expects a string");
+    return value.get<std::string>();
   }
-  int Int(const QJsonValue& value, const std::string& key) const {
-    const double number = value.toDouble();
-    if (!value.isDouble() || number != static_cast<double>(static_cast<int>(number))) {
-      Fail(key, "expects a whole number");
+  int Int(const Json& value, const std::string& key) const {
+    if (value.is_number_integer()) {
+      const auto number = value.get<std::int64_t>();
+      if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max() &&
+          !(value.is_number_unsigned() && value.get<std::uint64_t>() > 0x7FFFFFFFU)) {
+        return static_cast<int>(number);
+      }
+    } else if (value.is_number_float()) {
+      const double number = value.get<double>();
+      if (std::isfinite(number) && number >= std::numeric_limits<int>::min() &&
+          number <= std::numeric_limits<int>::max() && number == std::floor(number)) {
+        return static_cast<int>(number);
+      }
     }
-    return static_cast<int>(number);
+    Fail(key, "expects a whole number");
   }
-  bool Bool(const QJsonValue& value, const std::string& key) const {
-    if (!value.isBool()) Fail(key, "expects true or false");
-    return value.toBool();
+  bool Bool(const Json& value, const std::string& key) const {
+    if (!value.is_boolean()) Fail(key, "expects true or false");
+    return value.get<bool>();
   }
-  TColor Color(const QJsonValue& value, const std::string& key) const {
-    if (value.isString()) {
-      TColor color = 0;
-      if (!IdentToColor(ToStd(value.toString()), color)) Fail(key, "unknown colour name");
-      return color;
+  TColor Color(const Json& value, const std::string& key) const {
+    if (value.is_string()) {
+      const std::optional<TColor> color = core::kColors.Find(value.get<std::string>());
+      if (!color) Fail(key, "unknown colour name");
+      return *color;
     }
-    const double number = value.toDouble();
-    if (!value.isDouble() || number < 0 || number > 4294967295.0 ||
-        number != static_cast<double>(static_cast<std::uint32_t>(number))) {
-      Fail(key, "expects a colour name or a 32-bit colour value");
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 0xFFFFFFFFU) {
+      return static_cast<TColor>(value.get<std::uint64_t>());
     }
-    return static_cast<TColor>(number);
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+        value.get<std::int64_t>() <= 0xFFFFFFFFLL) {
+      return static_cast<TColor>(value.get<std::int64_t>());
+    }
+    Fail(key, "expects a colour name or a 32-bit colour value");
   }
-  template <class E>
-  E Enum(const QJsonValue& value, const std::string& key,
-         std::initializer_list<std::pair<const char*, E>> names) const {
+  template <class Table>
+  auto Enum(const Json& value, const std::string& key, const Table& names) const {
     const std::string text = String(value, key);
-    for (const auto& [name, e] : names) {
-      if (text == name) return e;
-    }
-    Fail(key, "unknown value " + text);
+    const auto found = names.Find(text);
+    if (!found) Fail(key, "unknown value " + text);
+    return *found;
   }
 
-  const TPublisher::Handler& Method(const QJsonValue& value, const std::string& key) const {
+  const TPublisher::Handler& Method(const Json& value, const std::string& key) const {
     const std::string name = String(value, key);
     const TPublisher::Handler* handler = publisher_.FindMethod(name);
     if (handler == nullptr) {
@@ -150,7 +159,7 @@ class Loader {
     return *handler;
   }
   template <class H>
-  H Bind(const QJsonValue& value, const std::string& key) const {
+  H Bind(const Json& value, const std::string& key) const {
     const TPublisher::Handler& handler = Method(value, key);
     const H* bound = std::get_if<H>(&handler);
     if (bound == nullptr) {
@@ -165,12 +174,10 @@ class Loader {
     return *bound;
   }
 
-  TFontSpec Font(const QJsonObject& object, const std::string& key) const {
+  TFontSpec Font(const Json& object, const std::string& key) const {
     TFontSpec font;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      const std::string name = ToStd(it.key());
+    for (const auto& [name, v] : object.items()) {
       const std::string k = key + "." + name;
-      const QJsonValue v = it.value();
       if (name == "Name") {
         font.Name = String(v, k);
       } else if (name == "Height") {
@@ -178,33 +185,33 @@ class Loader {
       } else if (name == "Color") {
         font.Color = Color(v, k);
       } else if (name == "Style") {
-        if (!v.isArray()) Fail(k, "expects an array of styles");
-        const QJsonArray styles = v.toArray();
-        for (qsizetype i = 0; i < styles.size(); ++i) {
+        if (!v.is_array()) Fail(k, "expects an array of styles");
+        for (std::size_t i = 0; i < v.size(); ++i) {
           const std::string sk = k + "[" + std::to_string(i) + "]";
-          const std::string style = String(styles.at(i), sk);
-          if (style == "fsBold") {
-            font.Bold = true;
-          } else if (style == "fsItalic") {
-            font.Italic = true;
-          } else {
-            Fail(sk, "unknown font style " + style);
+          const std::string style = String(v.at(i), sk);
+          const std::optional<TFontStyle> found = core::kFontStyles.Find(style);
+          if (!found) Fail(sk, "unknown font style " + style);
+          switch (*found) {
+            case TFontStyle::fsBold:
+              font.Bold = true;
+              break;
+            case TFontStyle::fsItalic:
+              font.Italic = true;
+              break;
+            case TFontStyle::fsUnderline:
+              font.Underline = true;
+              break;
+            case TFontStyle::fsStrikeOut:
+              font.StrikeOut = true;
+              break;
           }
         }
       } else if (name == "CharSet") {
-        font.CharSet = Enum<int>(v, k, {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}});
+        font.CharSet = Enum(v, k, core::kFontCharSets);
       } else if (name == "Pitch") {
-        font.Pitch = Enum<TFontPitch>(v, k,
-                                      {{"fpDefault", TFontPitch::fpDefault},
-                                       {"fpVariable", TFontPitch::fpVariable},
-                                       {"fpFixed", TFontPitch::fpFixed}});
+        font.Pitch = Enum(v, k, core::kFontPitches);
       } else if (name == "Quality") {
-        font.Quality = Enum<TFontQuality>(v, k,
-                                          {{"fqDefault", TFontQuality::fqDefault},
-                                           {"fqDraft", TFontQuality::fqDraft},
-                                           {"fqProof", TFontQuality::fqProof},
-                                           {"fqNonAntialiased", TFontQuality::fqNonAntialiased},
-                                           {"fqAntialiased", TFontQuality::fqAntialiased}});
+        font.Quality = Enum(v, k, core::kFontQualities);
       } else {
         Fail(k, "unknown property");
       }
@@ -214,11 +221,9 @@ class Loader {
 
   // -- the form -------------------------------------------------------------------------------
 
-  void FormProperties(const QJsonObject& props, const std::string& key) {
-    for (auto it = props.begin(); it != props.end(); ++it) {
-      const std::string name = ToStd(it.key());
+  void FormProperties(const Json& props, const std::string& key) {
+    for (const auto& [name, v] : props.items()) {
       const std::string k = key + "." + name;
-      const QJsonValue v = it.value();
       if (name == "Left") {
         form_.SetLeft(Int(v, k));
       } else if (name == "Top") {
@@ -232,17 +237,11 @@ class Loader {
       } else if (name == "Caption") {
         form_.SetCaption(String(v, k));
       } else if (name == "BorderStyle") {
-        form_.SetBorderStyle(Enum<TFormBorderStyle>(v, k,
-                                                    {{"bsNone", bsNone},
-                                                     {"bsSingle", bsSingle},
-                                                     {"bsSizeable", bsSizeable},
-                                                     {"bsDialog", bsDialog}}));
+        form_.SetBorderStyle(Enum(v, k, core::kBorderStyles));
       } else if (name == "Position") {
-        form_.SetPosition(Enum<TPosition>(v, k,
-                                          {{"poDesignedPosition", poDesignedPosition},
-                                           {"poDefault", poDefault},
-                                           {"poScreenCenter", poScreenCenter},
-                                           {"poDesktopCenter", poDesktopCenter}}));
+        form_.SetPosition(Enum(v, k, core::kPositions));
+      } else if (name == "FormStyle") {
+        form_.SetFormStyle(Enum(v, k, core::kFormStyles));
       } else if (name == "OnCreate") {
         form_.OnCreate = Bind<TNotifyEvent>(v, k);
       } else {
@@ -253,14 +252,13 @@ class Loader {
 
   // -- controls -------------------------------------------------------------------------------
 
-  void Control(const QJsonValue& value, const std::string& key) {
-    const QJsonObject object = Object(value, key);
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      const std::string k = ToStd(it.key());
+  void Control(const Json& value, const std::string& key) {
+    const Json& object = Object(value, key);
+    for (const auto& [k, v] : object.items()) {
       if (k != "class" && k != "name" && k != "properties") Fail(key + "." + k, "unknown key");
     }
-    const std::string cls = String(object.value("class"), key + ".class");
-    const std::string name = String(object.value("name"), key + ".name");
+    const std::string cls = String(Member(object, "class"), key + ".class");
+    const std::string name = String(Member(object, "name"), key + ".name");
     if (name.empty()) Fail(key + ".name", "a control needs a name");
     if (form_.FindComponent(name) != nullptr) Fail(key + ".name", "a second control named " + name);
     TControl* control = nullptr;
@@ -274,18 +272,14 @@ class Loader {
       Fail(key + ".class", "unknown control class " + cls);
     }
     control->SetName(name);
-    // Stacking follows creation: each new control lies above those before it.
-    control->Widget()->raise();
     const std::string pk = key + ".properties";
     if (!object.contains("properties")) return;
-    const QJsonObject props = Object(object.value("properties"), pk);
-    for (auto it = props.begin(); it != props.end(); ++it) {
-      Property(*control, ToStd(it.key()), it.value(), pk + "." + ToStd(it.key()));
+    for (const auto& [pname, pvalue] : Object(object.at("properties"), pk).items()) {
+      Property(*control, pname, pvalue, pk + "." + pname);
     }
   }
 
-  void Property(TControl& control, const std::string& name, const QJsonValue& v,
-                const std::string& k) {
+  void Property(TControl& control, const std::string& name, const Json& v, const std::string& k) {
     if (name == "Left") {
       control.SetLeft(Int(v, k));
     } else if (name == "Top") {
@@ -301,8 +295,7 @@ class Loader {
     } else if (name == "ShowHint") {
       control.SetShowHint(Bool(v, k));
     } else if (name == "Cursor") {
-      control.SetCursor(Enum<TCursor>(
-          v, k, {{"crDefault", crDefault}, {"crArrow", crArrow}, {"crHandPoint", crHandPoint}}));
+      control.SetCursor(Enum(v, k, core::kCursors));
     } else if (name == "OnMouseDown") {
       control.OnMouseDown = Bind<TMouseEvent>(v, k);
     } else if (name == "OnMouseUp") {
@@ -322,26 +315,22 @@ class Loader {
     }
   }
 
-  void ShapeProperty(TShape& shape, const std::string& name, const QJsonValue& v,
-                     const std::string& k) {
+  void ShapeProperty(TShape& shape, const std::string& name, const Json& v, const std::string& k) {
     if (name == "Shape") {
-      shape.SetShape(Enum<TShapeType>(
-          v, k, {{"stCircle", TShapeType::stCircle}, {"stRectangle", TShapeType::stRectangle}}));
+      shape.SetShape(Enum(v, k, core::kShapeTypes));
     } else if (name == "Brush") {
-      const QJsonObject brush = Object(v, k);
-      for (auto it = brush.begin(); it != brush.end(); ++it) {
-        const std::string bk = k + "." + ToStd(it.key());
-        if (it.key() != QLatin1String("Color")) Fail(bk, "unknown property");
-        shape.Brush.SetColor(Color(it.value(), bk));
+      for (const auto& [key, value] : Object(v, k).items()) {
+        const std::string bk = k + "." + key;
+        if (key != "Color") Fail(bk, "unknown property");
+        shape.Brush.SetColor(Color(value, bk));
       }
     } else if (name == "Pen") {
-      const QJsonObject pen = Object(v, k);
-      for (auto it = pen.begin(); it != pen.end(); ++it) {
-        const std::string pk = k + "." + ToStd(it.key());
-        if (it.key() == QLatin1String("Color")) {
-          shape.Pen.SetColor(Color(it.value(), pk));
-        } else if (it.key() == QLatin1String("Width")) {
-          shape.Pen.SetWidth(Int(it.value(), pk));
+      for (const auto& [key, value] : Object(v, k).items()) {
+        const std::string pk = k + "." + key;
+        if (key == "Color") {
+          shape.Pen.SetColor(Color(value, pk));
+        } else if (key == "Width") {
+          shape.Pen.SetWidth(Int(value, pk));
         } else {
           Fail(pk, "unknown property");
         }
@@ -351,8 +340,7 @@ class Loader {
     }
   }
 
-  void LabelProperty(TLabel& label, const std::string& name, const QJsonValue& v,
-                     const std::string& k) {
+  void LabelProperty(TLabel& label, const std::string& name, const Json& v, const std::string& k) {
     if (name == "Caption") {
       label.SetCaption(String(v, k));
     } else if (name == "Color") {
@@ -366,7 +354,7 @@ class Loader {
     }
   }
 
-  void ButtonProperty(TButton& button, const std::string& name, const QJsonValue& v,
+  void ButtonProperty(TButton& button, const std::string& name, const Json& v,
                       const std::string& k) {
     if (name == "Caption") {
       button.SetCaption(String(v, k));

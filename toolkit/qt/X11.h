@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <cstdint>
 #include <optional>
 
 class QWidget;
 
-namespace toolkit::detail {
+namespace toolkit::qt {
 
 // Asks the window manager to keep the window above ordinary windows (EWMH _NET_WM_STATE_ABOVE),
 // on the existing native window. Qt's own stay-on-top hint would destroy and recreate the
@@ -21,4 +23,12 @@ bool SetX11StayOnTop(QWidget& window, bool on);
 // manager takes a window over Qt briefly reports it at 0,0. Nothing when not on X11.
 std::optional<QPoint> X11FramePosition(const QWidget& window);
 
-}  // namespace toolkit::detail
+// Calls `seen` with the window of every ConfigureNotify the application receives from now on
+// (the first call installs the watch; later ones do nothing). Nothing when not on X11.
+void WatchConfigureNotifications(void (*seen)(std::uintptr_t window));
+
+// The frame of the window as the player sees it, in root coordinates: the window manager's frame
+// window without the invisible borders some window managers give it. Nothing when not on X11.
+std::optional<QRect> X11VisibleFrame(const QWidget& window);
+
+}  // namespace toolkit::qt

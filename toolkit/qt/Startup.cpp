@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
-#include "Platform.h"
-
+// Bringing Qt up, once per process: its application object, the platform it runs on, and what it
+// says if it cannot start.
 #ifdef __linux__
 #include <dlfcn.h>
 #endif
@@ -20,7 +20,9 @@
 #include <thread>
 #include <vector>
 
-namespace toolkit::detail {
+#include "QtBackend.h"
+
+namespace toolkit::qt {
 
 namespace {
 
@@ -101,7 +103,7 @@ std::thread ReadFontConfigurationAhead() {
 
 }  // namespace
 
-void EnsureQApplication() {
+void StartQt() {
   if (QCoreApplication::instance() != nullptr) return;
   // Every size of the game is in 96-DPI pixels: no scaling by the desktop's factor.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -142,9 +144,4 @@ void EnsureQApplication() {
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
 }
 
-void FatalStartError(const std::string& message) {
-  std::fprintf(stderr, "lampenring: %s\n", message.c_str());
-  std::exit(1);
-}
-
-}  // namespace toolkit::detail
+}  // namespace toolkit::qt

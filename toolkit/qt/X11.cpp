@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// The X11 part of the Qt back end: what Qt does not offer in the way the discs need it.
 #include "X11.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -15,7 +18,7 @@
 #include <vector>
 #endif
 
-namespace toolkit::detail {
+namespace toolkit::qt {
 
 #ifdef LAMPENRING_HAVE_XCB
 
@@ -105,15 +108,11 @@ bool SetX11StayOnTop(QWidget& window, bool on) {
   return true;
 }
 
-std::optional<QPoint> X11FramePosition(const QWidget& window) {
-  auto* x11 =
-      qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr || window.windowHandle() == nullptr) {
-    return std::nullopt;
-  }
-  xcb_connection_t* connection = x11->connection();
-  auto current = static_cast<xcb_window_t>(window.winId());
-  // Up to the child of the root that holds the window: that is its frame.
+namespace {
+
+// The child of the root that holds the window (the window manager's frame), or the window itself.
+std::optional<xcb_window_t> TopLevelOf(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_window_t current = window;
   for (int depth = 0; depth < 16; ++depth) {
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(connection, xcb_query_tree(connection, current), nullptr);
@@ -124,12 +123,71 @@ std::optional<QPoint> X11FramePosition(const QWidget& window) {
     if (parent == root || parent == XCB_NONE) break;
     current = parent;
   }
+  return current;
+}
+
+xcb_connection_t* Connection(const QWidget& window) {
+  auto* x11 =
+      qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr || window.windowHandle() == nullptr) {
+    return nullptr;
+  }
+  return x11->connection();
+}
+
+std::optional<QRect> FrameGeometry(const QWidget& window) {
+  xcb_connection_t* connection = Connection(window);
+  if (connection == nullptr) return std::nullopt;
+  const std::optional<xcb_window_t> frame =
+      TopLevelOf(connection, static_cast<xcb_window_t>(window.winId()));
+  if (!frame) return std::nullopt;
   xcb_get_geometry_reply_t* geometry =
-      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, current), nullptr);
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, *frame), nullptr);
   if (geometry == nullptr) return std::nullopt;
-  const QPoint position(geometry->x, geometry->y);
+  const QRect rect(geometry->x, geometry->y, geometry->width, geometry->height);
   std::free(geometry);  // NOLINT(cppcoreguidelines-no-malloc)
-  return position;
+  return rect;
+}
+
+}  // namespace
+
+namespace {
+
+class ConfigureWatch final : public QAbstractNativeEventFilter {
+ public:
+  explicit ConfigureWatch(void (*seen)(std::uintptr_t)) : seen_(seen) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // The top bit says the event was sent by a client (the window manager's own notice).
+    if ((event->response_type & 0x7FU) == XCB_CONFIGURE_NOTIFY) {
+      seen_(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+    }
+    return false;
+  }
+
+ private:
+  void (*seen_)(std::uintptr_t);
+};
+
+}  // namespace
+
+void WatchConfigureNotifications(void (*seen)(std::uintptr_t window)) {
+  static bool watching = false;
+  if (watching || QCoreApplication::instance() == nullptr) return;
+  watching = true;
+  // Lives as long as the application it watches.
+  QCoreApplication::instance()->installNativeEventFilter(new ConfigureWatch(seen));
+}
+
+std::optional<QPoint> X11FramePosition(const QWidget& window) {
+  const std::optional<QRect> frame = FrameGeometry(window);
+  if (!frame) return std::nullopt;
+  return frame->topLeft();
+}
+
+std::optional<QRect> X11VisibleFrame(const QWidget& window) {
+  return FrameGeometry(window);
 }
 
 #else
@@ -142,6 +200,12 @@ std::optional<QPoint> X11FramePosition(const QWidget& /*window*/) {
   return std::nullopt;
 }
 
+std::optional<QRect> X11VisibleFrame(const QWidget& /*window*/) {
+  return std::nullopt;
+}
+
+void WatchConfigureNotifications(void (* /*seen*/)(std::uintptr_t window)) {}
+
 #endif
 
-}  // namespace toolkit::detail
+}  // namespace toolkit::qt

@@ -1,13 +1,12 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// Colours: the system colours' shades and the colour names; pens and brushes.
 #include "toolkit/Graphics.h"
 
-#include <QFontDatabase>
-#include <QStringList>
 #include <array>
-#include <utility>
+#include <optional>
 
-#include "Native.h"
+#include "toolkit/core/Names.h"
 
 namespace toolkit {
 
@@ -50,22 +49,6 @@ constexpr std::array<TColor, 31> kSystemShades = {
     0xF0F0F0,  // 30 menu bar
 };
 
-constexpr std::array<std::pair<const char*, TColor>, 26> kColorNames = {{
-    {"clBlack", 0x000000},          {"clMaroon", 0x000080},
-    {"clGreen", 0x008000},          {"clOlive", 0x008080},
-    {"clNavy", 0x800000},           {"clPurple", 0x800080},
-    {"clTeal", 0x808000},           {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},         {"clRed", 0x0000FF},
-    {"clLime", 0x00FF00},           {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},           {"clFuchsia", 0xFF00FF},
-    {"clAqua", 0xFFFF00},           {"clWhite", 0xFFFFFF},
-    {"clScrollBar", clScrollBar},   {"clWindow", clWindow},
-    {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace},
-    {"clBtnText", clBtnText},       {"cl3DLight", cl3DLight},
-    {"clInfoBk", clInfoBk},         {"clInfoText", clInfoText},
-    {"clDefault", clDefault},       {"clNone", 0x1FFFFFFF},
-}};
-
 }  // namespace
 
 TColor ColorToRGB(TColor color) {
@@ -73,18 +56,19 @@ TColor ColorToRGB(TColor color) {
     const TColor index = color & 0xFFU;
     return index < kSystemShades.size() ? kSystemShades.at(index) : kSystemShades.at(15);
   }
-  if (color == clDefault) return kSystemShades.at(8);
+  if (color == clDefault || color == clNone) return kSystemShades.at(8);
   return color & 0x00FFFFFFU;
 }
 
 bool IdentToColor(const std::string& ident, TColor& color) {
-  for (const auto& [name, value] : kColorNames) {
-    if (ident == name) {
-      color = value;
-      return true;
-    }
-  }
-  return false;
+  const std::optional<TColor> found = core::kColors.Find(ident);
+  if (found) color = *found;
+  return found.has_value();
+}
+
+TPixel ColorToPixel(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return 0xFF000000U | ((rgb & 0xFFU) << 16U) | (rgb & 0xFF00U) | ((rgb >> 16U) & 0xFFU);
 }
 
 void TBrush::SetColor(TColor color) {
@@ -105,36 +89,4 @@ void TPen::SetWidth(int width) {
   if (changed_) changed_();
 }
 
-namespace detail {
-
-QColor ToQColor(TColor color) {
-  const TColor rgb = ColorToRGB(color);
-  return {static_cast<int>(rgb & 0xFFU), static_cast<int>((rgb >> 8U) & 0xFFU),
-          static_cast<int>((rgb >> 16U) & 0xFFU)};
-}
-
-QString ToQString(const std::string& utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QFont ToQFont(const TFontSpec& stored) {
-  // A leading '@' asks Windows for the vertical-writing variant of a face; Latin text looks the
-  // same in both, so the face itself is what counts here.
-  QString name = ToQString(stored.Name);
-  if (name.startsWith(u'@')) name.remove(0, 1);
-  QStringList families;
-  if (name != QLatin1String("default")) families << name;
-  families << QStringLiteral("Arial") << QStringLiteral("Liberation Sans")
-           << QStringLiteral("DejaVu Sans");
-  QFont font;
-  font.setFamilies(families);
-  font.setPixelSize(stored.Height == 0 ? 12 : (stored.Height < 0 ? -stored.Height : stored.Height));
-  font.setBold(stored.Bold);
-  font.setItalic(stored.Italic);
-  font.setStyleStrategy(QFont::NoAntialias);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  return font;
-}
-
-}  // namespace detail
 }  // namespace toolkit

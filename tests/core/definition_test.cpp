@@ -4,11 +4,11 @@
 // and the key; a good one builds its controls in order and binds its handlers by name.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <string>
 
-#include "src/Native.h"
+#include "core/FakePlatform.h"
 #include "toolkit/Forms.h"
+#include "toolkit/core/Names.h"
 
 namespace {
 
@@ -57,6 +57,7 @@ std::string Definition(const std::string& properties, const std::string& control
 class DefinitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    core_testing::FakePlatform::Get().Reset();
     Application->Initialize();
     form_ = std::make_unique<TProbeForm>(nullptr);
   }
@@ -82,8 +83,84 @@ TEST_F(DefinitionTest, AGoodDefinitionBuildsControlsInOrderAndBindsHandlers) {
   form_->Label1->Click();
   EXPECT_EQ(form_->clicked, 1);
   // Creation order is stacking order: the label, created later, lies above the shape.
-  const QObjectList& children = form_->Widget()->children();
-  EXPECT_LT(children.indexOf(form_->Shape1->Widget()), children.indexOf(form_->Label1->Widget()));
+  ASSERT_EQ(form_->Controls().size(), 2U);
+  EXPECT_EQ(form_->Controls().front(), form_->Shape1);
+  EXPECT_EQ(form_->Controls().back(), form_->Label1);
+  form_->Label1->SetBounds(5, 5, 10, 10);
+  EXPECT_EQ(form_->ControlAtPos({6, 6}), form_->Label1);
+  EXPECT_EQ(form_->ControlAtPos({2, 2}), form_->Shape1);
+}
+
+// Every value the toolkit declares for a property can be stored: each table's names load, and
+// give back the value they stand for.
+TEST_F(DefinitionTest, EveryNamedValueOfATableLoads) {
+  for (const auto& [name, value] : core::kPositions.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(
+        Definition(R"("Position": ")" + std::string(name) + "\"", kShape + "," + kLabel), "probe");
+    EXPECT_EQ(form.GetPosition(), value) << name;
+  }
+  for (const auto& [name, value] : core::kBorderStyles.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(
+        Definition(R"("BorderStyle": ")" + std::string(name) + "\"", kShape + "," + kLabel),
+        "probe");
+    EXPECT_EQ(form.GetBorderStyle(), value) << name;
+  }
+  for (const auto& [name, value] : core::kFormStyles.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(
+        Definition(R"("FormStyle": ")" + std::string(name) + "\"", kShape + "," + kLabel), "probe");
+    EXPECT_EQ(form.GetFormStyle(), value) << name;
+  }
+  const auto shapeWith = [](const std::string& properties) {
+    return Definition("", R"({"class": "TShape", "name": "Shape1", "properties": {)" + properties +
+                              "}}," + kLabel);
+  };
+  for (const auto& [name, value] : core::kShapeTypes.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(shapeWith(R"("Shape": ")" + std::string(name) + "\""), "probe");
+    EXPECT_EQ(form.Shape1->GetShape(), value) << name;
+  }
+  for (const auto& [name, value] : core::kCursors.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(shapeWith(R"("Cursor": ")" + std::string(name) + "\""), "probe");
+    EXPECT_EQ(form.Shape1->GetCursor(), value) << name;
+  }
+  for (const auto& [name, value] : core::kColors.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(shapeWith(R"("Brush": {"Color": ")" + std::string(name) + "\"}"), "probe");
+    EXPECT_EQ(form.Shape1->Brush.GetColor(), value) << name;
+  }
+  const auto labelWith = [](const std::string& font) {
+    return Definition(
+        "", kShape + R"(, {"class": "TLabel", "name": "Label1", "properties": {"Font": {)" + font +
+                "}}}");
+  };
+  for (const auto& [name, value] : core::kFontQualities.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(labelWith(R"("Quality": ")" + std::string(name) + "\""), "probe");
+    EXPECT_EQ(form.Label1->GetFont().Quality, value) << name;
+  }
+  for (const auto& [name, value] : core::kFontPitches.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(labelWith(R"("Pitch": ")" + std::string(name) + "\""), "probe");
+    EXPECT_EQ(form.Label1->GetFont().Pitch, value) << name;
+  }
+  for (const auto& [name, value] : core::kFontCharSets.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(labelWith(R"("CharSet": ")" + std::string(name) + "\""), "probe");
+    EXPECT_EQ(form.Label1->GetFont().CharSet, value) << name;
+  }
+  for (const auto& [name, value] : core::kFontStyles.entries) {
+    TProbeForm form(nullptr);
+    form.LoadDefinition(labelWith(R"("Style": [")" + std::string(name) + "\"]"), "probe");
+    const TFontSpec& f = form.Label1->GetFont();
+    const bool set[] = {f.Bold, f.Italic, f.Underline, f.StrikeOut};
+    for (int style = 0; style < 4; ++style) {
+      EXPECT_EQ(set[style], style == static_cast<int>(value)) << name << ", style " << style;
+    }
+  }
 }
 
 struct BadCase {

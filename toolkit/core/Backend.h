@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The one interface between the toolkit's core and a platform. The core owns everything the game
+// can see (forms, controls, hit-testing, drawing, where a message goes); a back end only gives it
+// native windows, an event loop, a painter and a message box. A back end implements the classes
+// below and the function `Platform()`; CMake links exactly one back end into a program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/Classes.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Graphics.h"
+#include "toolkit/core/Geometry.h"
+
+namespace toolkit::backend {
+
+// Drawing, exactly: no antialiasing, no blending but "covered or not". Coordinates are the window's
+// client coordinates; whatever falls outside the clip is not drawn.
+class Painter {
+ public:
+  virtual ~Painter() = default;
+  virtual void SetClip(const TRect& clip) = 0;
+  virtual void FillRect(const TRect& area, TPixel colour) = 0;
+  // `rows` rows of `width` pixels each, the first at `topLeft`; a pixel of alpha 0 leaves what is
+  // below it, any other covers it with its colour.
+  virtual void DrawPixels(TPoint topLeft, int width, int rows, const TPixel* pixels) = 0;
+  // One line of text, its top-left (the top of its line, not the baseline) at `topLeft`, in the
+  // face the platform finds for `font`, never smoothed.
+  virtual void DrawString(TPoint topLeft, const TFontSpec& font, TPixel colour,
+                          std::string_view utf8) = 0;
+};
+
+// What a native window hands the core: its paints and the input it gets. Positions are in the
+// window's client coordinates, as the event itself gives them.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual void Paint(Painter& painter, const TRect& area) = 0;
+  virtual void MouseDown(TMouseButton button, TShiftState shift, TPoint client) = 0;
+  virtual void MouseMove(TShiftState shift, TPoint client) = 0;
+  virtual void MouseUp(TMouseButton button, TShiftState shift, TPoint client) = 0;
+  // The pointer left the window (and no button holds it there).
+  virtual void MouseLeave() = 0;
+  // The window system asks to close the window (its close button, say).
+  virtual void CloseRequested() = 0;
+};
+
+// One top-level window of the platform. Its handle, once made, stays the same for its whole life.
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+  [[nodiscard]] virtual THandle Handle() = 0;
+  virtual void SetVisible(bool visible) = 0;
+  [[nodiscard]] virtual bool Visible() const = 0;
+  // Where the window's frame is on the screen, as far as the window system has said.
+  [[nodiscard]] virtual TPoint FramePosition() = 0;
+  virtual void MoveFrame(TPoint topLeft) = 0;
+  [[nodiscard]] virtual TSize FrameSize() const = 0;
+  [[nodiscard]] virtual TPoint ClientToScreen(TPoint client) = 0;
+  [[nodiscard]] virtual TSize ClientSize() const = 0;
+  virtual void SetClientSize(TSize size) = 0;
+  virtual void SetCaption(const std::string& utf8) = 0;
+  virtual void SetBorderless(bool borderless) = 0;
+  // Above the ordinary windows of every application, kept on the existing native window.
+  virtual void SetStayOnTop(bool on) = 0;
+  // From now on every pixel of exactly `key` is neither shown nor hit; nothing: drawn whole.
+  virtual void SetColorKey(std::optional<TPixel> key) = 0;
+  // Paints the area at the next turn of the event loop, or at once.
+  virtual void Invalidate(const TRect& area) = 0;
+  virtual void Repaint(const TRect& area) = 0;
+  virtual void SetCursor(TCursor cursor) = 0;
+};
+
+// A message box as the core asks for it; the platform draws it its own way.
+struct MessageRequest {
+  std::string title;
+  std::string text;
+  TMsgDlgType type = mtInformation;  // which icon it shows
+  std::vector<std::string> buttons;  // captions, left to right
+  int defaultButton = 0;
+  int escapeButton = -1;  // -1: closing the window is the only way out without a button
+  TPoint frameTopLeft;    // where its frame's top-left should be, if it fits on the screen
+  NativeWindow* owner = nullptr;
+};
+
+class NativeApplication {
+ public:
+  virtual ~NativeApplication() = default;
+  // Runs the event loop until Quit.
+  virtual void Run() = 0;
+  virtual void Quit() = 0;
+  [[nodiscard]] virtual std::unique_ptr<NativeWindow> NewWindow(WindowEvents& events) = 0;
+  // The primary screen, the part of it that windows may use, and the whole desktop.
+  [[nodiscard]] virtual TRect ScreenRect() = 0;
+  [[nodiscard]] virtual TRect WorkArea() = 0;
+  [[nodiscard]] virtual TRect DesktopRect() = 0;
+  // The mouse buttons the platform sees held right now.
+  [[nodiscard]] virtual TShiftState ButtonsHeld() = 0;
+  // Modal: returns once the player has closed it, with the index of the button that did, or -1.
+  // Placed by the core's rule (PlaceOnScreen) once its frame's size is known.
+  virtual int ShowMessage(const MessageRequest& request) = 0;
+  [[nodiscard]] virtual TSize TextExtent(const TFontSpec& font, std::string_view utf8) = 0;
+  // The platform's hint window, with its top-left at a screen point; one at a time.
+  virtual void ShowHint(const std::string& utf8, TPoint screen) = 0;
+  virtual void HideHint() = 0;
+  // Runs `call` once, `ms` from now, from the event loop; Cancel with the number it returned.
+  virtual int CallLater(int ms, std::function<void()> call) = 0;
+  virtual void Cancel(int call) = 0;
+};
+
+// The back end linked into this program; made on first use, alive until the process ends. A
+// platform that cannot start ends the process with one line and exit code 1.
+NativeApplication& Platform();
+
+}  // namespace toolkit::backend

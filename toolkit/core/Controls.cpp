@@ -1,0 +1,220 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The controls: their properties, the click rule, and how each paints itself.
+#include "toolkit/Controls.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "toolkit/Forms.h"
+#include "toolkit/core/Backend.h"
+#include "toolkit/core/Raster.h"
+
+namespace toolkit {
+
+// ---------------------------------------------------------------------------------------------
+// TControl
+
+TControl::TControl(TForm* AOwner) : TComponent(AOwner), form_(AOwner) {
+  form_->AddControl(this);
+}
+
+TControl::~TControl() {
+  form_->RemoveControl(this);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  AWidth = std::max(AWidth, 0);
+  AHeight = std::max(AHeight, 0);
+  if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
+  Invalidate();
+  left_ = ALeft;
+  top_ = ATop;
+  width_ = AWidth;
+  height_ = AHeight;
+  Invalidate();
+}
+
+void TControl::SetVisible(bool value) {
+  if (value == visible_) return;
+  visible_ = value;
+  form_->InvalidateRect(BoundsRect());
+}
+
+void TControl::SetCursor(TCursor value) {
+  cursor_ = value;
+  form_->CursorChanged(this);
+}
+
+void TControl::Invalidate() {
+  if (visible_) form_->InvalidateRect(BoundsRect());
+}
+
+void TControl::Repaint() {
+  if (visible_) form_->RepaintRect(BoundsRect());
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) click_armed_ = true;
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A left press and release inside the control is a click; it comes before the release.
+  if (Button == mbLeft && click_armed_) {
+    click_armed_ = false;
+    if (X >= 0 && Y >= 0 && X < width_ && Y < height_) Click();
+  }
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::CancelPress(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  click_armed_ = false;
+  MouseUp(Button, Shift, X, Y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TShape
+
+TShape::TShape(TForm* AOwner)
+    : TControl(AOwner), Brush([this] { Invalidate(); }), Pen([this] { Invalidate(); }) {}
+
+TShape::~TShape() = default;
+
+void TShape::SetShape(TShapeType value) {
+  if (value == shape_) return;
+  shape_ = value;
+  Invalidate();
+}
+
+void TShape::Paint(backend::Painter& painter, const TRect& area) const {
+  const TRect box = BoundsRect();
+  const TRect r = area.Intersected(box);
+  if (r.Empty()) return;
+  const TSize size = box.Size();
+  const int pen = std::max(Pen.GetWidth(), 0);
+  if (!layout_ || !(layout_->box == size) || layout_->pen != pen || layout_->shape != shape_) {
+    layout_ = std::make_unique<core::ShapeLayout>(core::LayoutShape(size, pen, shape_));
+  }
+  const TPixel colours[] = {kClearPixel, ColorToPixel(Pen.GetColor()),
+                            ColorToPixel(Brush.GetColor())};
+  // A band of rows at a time, so that painting the large disc needs no picture of its size.
+  constexpr int kBandRows = 32;
+  static std::vector<TPixel> band;
+  band.resize(static_cast<std::size_t>(r.Width()) * std::min(kBandRows, r.Height()));
+  painter.SetClip(r);
+  for (int top = r.top; top < r.bottom; top += kBandRows) {
+    const int rows = std::min(kBandRows, r.bottom - top);
+    for (int i = 0; i < rows; ++i) {
+      layout_->PaintRow(band.data() + static_cast<std::ptrdiff_t>(i) * r.Width(), top + i - box.top,
+                        r.left - box.left, r.Width(), colours);
+    }
+    painter.DrawPixels({r.left, top}, r.Width(), rows, band.data());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TLabel
+
+TLabel::TLabel(TForm* AOwner) : TControl(AOwner) {}
+
+void TLabel::SetCaption(std::string value) {
+  caption_ = std::move(value);
+  Invalidate();
+}
+
+void TLabel::SetColor(TColor value) {
+  color_ = value;
+  Invalidate();
+}
+
+void TLabel::SetTransparent(bool value) {
+  transparent_ = value;
+  Invalidate();
+}
+
+void TLabel::SetFont(TFontSpec value) {
+  font_ = std::move(value);
+  Invalidate();
+}
+
+void TLabel::Paint(backend::Painter& painter, const TRect& area) const {
+  const TRect box = BoundsRect();
+  const TRect r = area.Intersected(box);
+  if (r.Empty()) return;
+  painter.SetClip(r);
+  if (!transparent_) {
+    const TColor back = color_ == clDefault ? Form()->GetColor() : color_;
+    painter.FillRect(box, ColorToPixel(back));
+  }
+  const TColor text = font_.Color == clDefault ? clWindowText : font_.Color;
+  painter.DrawString(box.TopLeft(), font_, ColorToPixel(text), caption_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TButton: a push button in the flat style of current Windows, light face and thin border, blue
+// while the pointer is over it or it is held down. None of its shades is white.
+
+TButton::TButton(TForm* AOwner) : TControl(AOwner) {}
+
+void TButton::SetCaption(std::string value) {
+  caption_ = std::move(value);
+  Invalidate();
+}
+
+void TButton::SetFont(TFontSpec value) {
+  font_ = std::move(value);
+  Invalidate();
+}
+
+void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  held_ = true;
+  Invalidate();
+  TControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  constexpr TShiftState kButtons = ssLeft | ssRight | ssMiddle | ssExtra1 | ssExtra2;
+  if ((Shift & kButtons) == 0) {
+    held_ = false;
+    Invalidate();
+  }
+  TControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TButton::MouseEnter() {
+  hot_ = true;
+  Invalidate();
+}
+
+void TButton::MouseLeave() {
+  hot_ = false;
+  Invalidate();
+}
+
+void TButton::Paint(backend::Painter& painter, const TRect& area) const {
+  const TRect box = BoundsRect();
+  const TRect r = area.Intersected(box);
+  if (r.Empty()) return;
+  const bool down = held_ && hot_;
+  const TPixel face = down ? 0xFFCCE4F7U : (hot_ ? 0xFFE5F1FBU : 0xFFE1E1E1U);
+  const TPixel border = down ? 0xFF005499U : (hot_ ? 0xFF0078D7U : 0xFFADADADU);
+  painter.SetClip(r);
+  painter.FillRect(box, border);
+  painter.FillRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, face);
+  const TColor text = font_.Color == clDefault ? clBtnText : font_.Color;
+  const TSize extent = backend::Platform().TextExtent(font_, caption_);
+  painter.DrawString(
+      {box.left + (box.Width() - extent.width) / 2, box.top + (box.Height() - extent.height) / 2},
+      font_, ColorToPixel(text), caption_);
+}
+
+}  // namespace toolkit

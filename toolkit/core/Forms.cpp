@@ -1,0 +1,431 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// Forms and the application: building a form from its definition, where it is, painting it from
+// its controls, and which control gets the mouse.
+#include "toolkit/Forms.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "toolkit/core/Definitions.h"
+#include "toolkit/core/Handles.h"
+
+namespace toolkit {
+
+bool RequireDerivedFormResource = false;
+// Live as long as the process; making them touches nothing that could fail.
+TApplication* Application = new TApplication();  // NOLINT(cert-err58-cpp)
+TScreen* Screen = new TScreen();                 // NOLINT(cert-err58-cpp)
+
+namespace {
+
+std::map<THandle, TForm*>& HandleRegistry() {
+  static std::map<THandle, TForm*> registry;
+  return registry;
+}
+
+constexpr TShiftState kMouseButtons = ssLeft | ssRight | ssMiddle | ssExtra1 | ssExtra2;
+
+TShiftState ButtonFlag(TMouseButton button) {
+  switch (button) {
+    case mbLeft:
+      return ssLeft;
+    case mbRight:
+      return ssRight;
+    case mbMiddle:
+      return ssMiddle;
+    case mbExtra1:
+      return ssExtra1;
+    case mbExtra2:
+      return ssExtra2;
+  }
+  return 0;
+}
+
+// How long the pointer rests on a control before its hint shows, and how long the hint stays.
+constexpr int kHintPauseMs = 500;
+constexpr int kHintHidePauseMs = 5000;
+
+// Reports an error that stops the program before it could start, and ends the process with 1.
+[[noreturn]] void FatalStartError(const std::string& message) {
+  std::fprintf(stderr, "lampenring: %s\n", message.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TPublisher, EFormDefinitionError
+
+std::string TPublisher::Key(std::string_view name) {
+  std::string key(name);
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return key;
+}
+
+const TPublisher::Handler* TPublisher::FindMethod(std::string_view name) const {
+  const auto found = methods_.find(Key(name));
+  return found == methods_.end() ? nullptr : &found->second;
+}
+
+EFormDefinitionError::EFormDefinitionError(const std::string& definition, const std::string& key,
+                                           const std::string& problem)
+    : std::runtime_error("window definition " + definition +
+                         (key.empty() ? std::string() : ", key " + key) + ": " + problem),
+      definition_(definition),
+      key_(key) {}
+
+// ---------------------------------------------------------------------------------------------
+// TForm
+
+TForm::TForm(TComponent* AOwner)
+    : TComponent(AOwner), native_(backend::Platform().NewWindow(*this)) {}
+
+TForm::~TForm() {
+  HideHint();
+  if (Application->active_form_ == this) Application->active_form_ = nullptr;
+  // The controls go first, while the window they paint on still exists.
+  DestroyComponents();
+  for (auto it = HandleRegistry().begin(); it != HandleRegistry().end();) {
+    it = it->second == this ? HandleRegistry().erase(it) : std::next(it);
+  }
+}
+
+void TForm::AddControl(TControl* control) {
+  controls_.push_back(control);
+}
+
+void TForm::RemoveControl(TControl* control) {
+  std::erase(controls_, control);
+  if (capture_ == control) capture_ = nullptr;
+  if (hovered_ == control) hovered_ = nullptr;
+  if (hinted_ == control) HideHint();
+}
+
+int TForm::GetLeft() const {
+  return native_->FramePosition().x;
+}
+void TForm::SetLeft(int value) {
+  native_->MoveFrame({value, native_->FramePosition().y});
+}
+int TForm::GetTop() const {
+  return native_->FramePosition().y;
+}
+void TForm::SetTop(int value) {
+  native_->MoveFrame({native_->FramePosition().x, value});
+}
+
+int TForm::GetWidth() const {
+  return native_->FrameSize().width;
+}
+void TForm::SetWidth(int value) {
+  const TSize client = native_->ClientSize();
+  native_->SetClientSize({value - (native_->FrameSize().width - client.width), client.height});
+}
+int TForm::GetHeight() const {
+  return native_->FrameSize().height;
+}
+void TForm::SetHeight(int value) {
+  const TSize client = native_->ClientSize();
+  native_->SetClientSize({client.width, value - (native_->FrameSize().height - client.height)});
+}
+int TForm::GetClientWidth() const {
+  return native_->ClientSize().width;
+}
+void TForm::SetClientWidth(int value) {
+  native_->SetClientSize({value, native_->ClientSize().height});
+}
+int TForm::GetClientHeight() const {
+  return native_->ClientSize().height;
+}
+void TForm::SetClientHeight(int value) {
+  native_->SetClientSize({native_->ClientSize().width, value});
+}
+
+void TForm::SetColor(TColor value) {
+  color_ = value;
+  InvalidateRect({0, 0, GetClientWidth(), GetClientHeight()});
+}
+
+void TForm::SetCaption(std::string value) {
+  caption_ = std::move(value);
+  native_->SetCaption(caption_);
+}
+
+bool TForm::GetVisible() const {
+  return native_->Visible();
+}
+void TForm::SetVisible(bool value) {
+  if (value) {
+    Show();
+  } else {
+    Hide();
+  }
+}
+
+void TForm::SetFormStyle(TFormStyle value) {
+  form_style_ = value;
+  native_->SetStayOnTop(value == fsStayOnTop || value == fsSystemStayOnTop);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value) {
+  border_style_ = value;
+  native_->SetBorderless(value == bsNone);
+}
+
+THandle TForm::GetHandle() const {
+  const THandle handle = native_->Handle();
+  HandleRegistry()[handle] = const_cast<TForm*>(this);  // NOLINT: the registry finds forms
+  return handle;
+}
+
+void TForm::PlaceOnFirstShow() {
+  if (position_ != poDesktopCenter && position_ != poScreenCenter) return;
+  const TRect area = position_ == poDesktopCenter ? backend::Platform().DesktopRect()
+                                                  : backend::Platform().ScreenRect();
+  // Centred on its first showing only; afterwards the window stays where it was put.
+  position_ = poDesignedPosition;
+  const TSize frame = native_->FrameSize();
+  native_->MoveFrame({area.left + (area.Width() - frame.width) / 2,
+                      area.top + (area.Height() - frame.height) / 2});
+}
+
+void TForm::Show() {
+  if (native_->Visible()) return;
+  PlaceOnFirstShow();
+  native_->SetVisible(true);
+}
+
+void TForm::Hide() {
+  HideHint();
+  if (hovered_ != nullptr) hovered_->MouseLeave();
+  hovered_ = nullptr;
+  native_->SetVisible(false);
+}
+
+void TForm::Close() {
+  Hide();
+  if (Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::LoadFromResource() {
+  const std::optional<std::string_view> definition = core::FindDefinition(ClassName());
+  if (!definition) {
+    if (!RequireDerivedFormResource) return;
+    throw EFormDefinitionError(std::string(ClassName()), "",
+                               "no stored window definition is embedded for this form class");
+  }
+  LoadDefinition(*definition, std::string(ClassName()));
+}
+
+// -- painting ---------------------------------------------------------------------------------
+
+void TForm::InvalidateRect(const TRect& area) {
+  if (!area.Empty()) native_->Invalidate(area);
+}
+
+void TForm::RepaintRect(const TRect& area) {
+  if (!area.Empty()) native_->Repaint(area);
+}
+
+void TForm::PaintArea(backend::Painter& painter, const TRect& area) const {
+  painter.SetClip(area);
+  painter.FillRect(area, ColorToPixel(color_));
+  for (const TControl* control : controls_) {
+    if (!control->GetVisible()) continue;
+    const TRect part = area.Intersected(control->BoundsRect());
+    if (!part.Empty()) control->Paint(painter, part);
+  }
+}
+
+void TForm::Paint(backend::Painter& painter, const TRect& area) {
+  PaintArea(painter, area);
+}
+
+// -- the mouse --------------------------------------------------------------------------------
+
+TControl* TForm::ControlAtPos(TPoint client) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    if ((*it)->GetVisible() && (*it)->BoundsRect().Contains(client)) return *it;
+  }
+  return nullptr;
+}
+
+void TForm::CursorChanged(const TControl* control) {
+  if (control == hovered_) native_->SetCursor(control->GetCursor());
+}
+
+void TForm::Hover(TControl* control) {
+  if (control == hovered_) return;
+  HideHint();
+  if (hovered_ != nullptr) hovered_->MouseLeave();
+  hovered_ = control;
+  native_->SetCursor(control == nullptr ? crDefault : control->GetCursor());
+  if (control == nullptr) return;
+  control->MouseEnter();
+  if (!control->GetShowHint() || control->GetHint().empty() || Pressed()) return;
+  // The hint comes once the pointer has rested on the control for a moment, where it then is.
+  hinted_ = control;
+  hint_call_ = backend::Platform().CallLater(kHintPauseMs, [this] {
+    hint_call_ = 0;
+    if (hinted_ == nullptr) return;
+    backend::Platform().ShowHint(hinted_->GetHint(), native_->ClientToScreen(last_pointer_));
+    hint_call_ = backend::Platform().CallLater(kHintHidePauseMs, [this] {
+      hint_call_ = 0;
+      HideHint();
+    });
+  });
+}
+
+void TForm::HideHint() {
+  if (hint_call_ != 0) backend::Platform().Cancel(hint_call_);
+  hint_call_ = 0;
+  if (hinted_ != nullptr) backend::Platform().HideHint();
+  hinted_ = nullptr;
+}
+
+void TForm::MouseDown(TMouseButton button, TShiftState shift, TPoint client) {
+  if (Application->ModalMessageOpen()) return;
+  HideHint();
+  last_pointer_ = client;
+  Application->active_form_ = this;
+  if (!Pressed()) {
+    // The first press of a button: what lies there takes it and all that follows until the last
+    // button is up, also when that is the bare window.
+    capture_ = ControlAtPos(client);
+    Hover(capture_);
+  }
+  captured_buttons_ |= ButtonFlag(button);
+  TControl* target = capture_;
+  if (target == nullptr) return;
+  const TRect box = target->BoundsRect();
+  target->MouseDown(button, shift, client.x - box.left, client.y - box.top);
+}
+
+void TForm::MouseMove(TShiftState shift, TPoint client) {
+  if (Application->ModalMessageOpen()) return;
+  last_pointer_ = client;
+  TControl* under = ControlAtPos(client);
+  Hover(under);
+  TControl* target = Pressed() ? capture_ : under;
+  if (target == nullptr) return;
+  const TRect box = target->BoundsRect();
+  target->MouseMove(shift, client.x - box.left, client.y - box.top);
+}
+
+void TForm::MouseUp(TMouseButton button, TShiftState shift, TPoint client) {
+  if (Application->ModalMessageOpen()) return;
+  last_pointer_ = client;
+  TControl* target = capture_;
+  if (Pressed()) {
+    // Let go before the handler runs: a message it opens must find no press of this form.
+    captured_buttons_ &= ~ButtonFlag(button);
+    if (!Pressed()) capture_ = nullptr;
+  } else {
+    // A release without its press here (it went to a message, say) goes where the pointer is.
+    target = ControlAtPos(client);
+  }
+  if (target != nullptr) {
+    const TRect box = target->BoundsRect();
+    target->MouseUp(button, shift, client.x - box.left, client.y - box.top);
+  }
+  if (!Pressed()) Hover(ControlAtPos(client));
+}
+
+void TForm::MouseLeave() {
+  if (!Pressed()) Hover(nullptr);
+}
+
+void TForm::CloseRequested() {
+  Close();
+}
+
+void TForm::EndPressesNoLongerHeld() {
+  if (!Pressed()) return;
+  const TShiftState held = backend::Platform().ButtonsHeld() & kMouseButtons;
+  for (const TMouseButton button : {mbLeft, mbRight, mbMiddle, mbExtra1, mbExtra2}) {
+    const TShiftState flag = ButtonFlag(button);
+    if ((captured_buttons_ & flag) == 0 || (held & flag) != 0) continue;
+    TControl* target = capture_;
+    captured_buttons_ &= ~flag;
+    if (!Pressed()) capture_ = nullptr;
+    if (target == nullptr) continue;
+    const TRect box = target->BoundsRect();
+    target->CancelPress(button, held, last_pointer_.x - box.left, last_pointer_.y - box.top);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TApplication, TScreen
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  static_cast<void>(backend::Platform());
+}
+
+void TApplication::AddForm(TForm* form) {
+  if (main_form_ == nullptr) main_form_ = form;
+  try {
+    form->LoadFromResource();
+  } catch (const EFormDefinitionError& error) {
+    FatalStartError(error.what());
+  }
+}
+
+void TApplication::Run() {
+  if (main_form_ == nullptr) return;
+  main_form_->Show();
+  backend::Platform().Run();
+  // The windows are destroyed with the application, before the process ends.
+  DestroyForms();
+}
+
+void TApplication::Terminate() {
+  backend::Platform().Quit();
+}
+
+void TApplication::DestroyForms() {
+  main_form_ = nullptr;
+  active_form_ = nullptr;
+  DestroyComponents();
+}
+
+std::vector<TForm*> TApplication::Forms() const {
+  std::vector<TForm*> forms;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    if (auto* form = dynamic_cast<TForm*>(Components(i))) forms.push_back(form);
+  }
+  return forms;
+}
+
+int TScreen::GetWidth() const {
+  return backend::Platform().ScreenRect().Width();
+}
+
+int TScreen::GetHeight() const {
+  return backend::Platform().ScreenRect().Height();
+}
+
+namespace core {
+
+TForm* FormOfHandle(THandle handle) {
+  const auto found = HandleRegistry().find(handle);
+  return found == HandleRegistry().end() ? nullptr : found->second;
+}
+
+bool SetWindowColorKey(THandle handle, std::optional<TColor> key) {
+  TForm* form = FormOfHandle(handle);
+  if (form == nullptr) return false;
+  form->Native().SetColorKey(key ? std::optional<TPixel>(ColorToPixel(*key)) : std::nullopt);
+  return true;
+}
+
+}  // namespace core
+}  // namespace toolkit

@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// Keeping a placed window on the screen.
+#include "toolkit/core/Placement.h"
+
+#include <algorithm>
+
+namespace toolkit::core {
+
+namespace {
+int Nearest(int wanted, int size, int low, int high) {
+  if (size >= high - low) return low;
+  return std::clamp(wanted, low, high - size);
+}
+}  // namespace
+
+TPoint PlaceOnScreen(TPoint wanted, TSize frame, const TRect& workArea) {
+  if (workArea.Empty()) return wanted;
+  return {Nearest(wanted.x, frame.width, workArea.left, workArea.right),
+          Nearest(wanted.y, frame.height, workArea.top, workArea.bottom)};
+}
+
+}  // namespace toolkit::core

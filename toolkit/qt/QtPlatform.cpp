@@ -1,0 +1,198 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The Qt back end's application: the event loop, the screen, text, hints, deferred calls, and the
+// painter the core draws with.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QToolTip>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "QtBackend.h"
+
+namespace toolkit::qt {
+
+namespace {
+
+QColor ToQColor(TPixel pixel) {
+  return QColor::fromRgb(pixel & 0x00FFFFFFU);
+}
+
+TRect Primary(QRect (QScreen::*area)() const) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen == nullptr ? TRect{} : FromQRect((screen->*area)());
+}
+
+// The hint window: looks as Qt's own tooltips do, but shows and goes when the core says so, at
+// once, whatever window is active.
+class HintWindow final : public QLabel {
+ public:
+  HintWindow() : QLabel(nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget) {
+    setObjectName(QStringLiteral("lampenring_hint"));
+    setForegroundRole(QPalette::ToolTipText);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setPalette(QToolTip::palette());
+    setFont(QToolTip::font());
+    setMargin(1 + style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, this));
+    setFrameStyle(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+  }
+
+  void ShowAt(const QString& text, QPoint pointer) {
+    setText(text);
+    adjustSize();
+    // Below and right of the pointer's tip, as tooltips go; kept on the screen.
+    QPoint at = pointer + QPoint(2, 16);
+    if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
+      const QRect area = screen->availableGeometry();
+      at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
+      if (at.y() + height() > area.bottom() + 1) at.setY(pointer.y() - 4 - height());
+    }
+    move(at);
+    show();
+    raise();
+  }
+};
+
+class QtApplication final : public backend::NativeApplication {
+ public:
+  QtApplication() { StartQt(); }
+
+  void Run() override { QApplication::exec(); }
+  void Quit() override { QCoreApplication::quit(); }
+
+  std::unique_ptr<backend::NativeWindow> NewWindow(backend::WindowEvents& events) override {
+    return std::make_unique<FormWindow>(events);
+  }
+
+  TRect ScreenRect() override { return Primary(&QScreen::geometry); }
+  TRect WorkArea() override { return Primary(&QScreen::availableGeometry); }
+  TRect DesktopRect() override { return Primary(&QScreen::virtualGeometry); }
+
+  TShiftState ButtonsHeld() override {
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    TShiftState state = 0;
+    if (buttons.testFlag(Qt::LeftButton)) state |= ssLeft;
+    if (buttons.testFlag(Qt::RightButton)) state |= ssRight;
+    if (buttons.testFlag(Qt::MiddleButton)) state |= ssMiddle;
+    if (buttons.testFlag(Qt::BackButton)) state |= ssExtra1;
+    if ((buttons & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton | Qt::BackButton)) != 0) {
+      state |= ssExtra2;
+    }
+    return state;
+  }
+
+  int ShowMessage(const backend::MessageRequest& request) override {
+    return qt::ShowMessage(request);
+  }
+
+  TSize TextExtent(const TFontSpec& font, std::string_view utf8) override {
+    const QFontMetrics metrics(FontFor(font));
+    return {metrics.horizontalAdvance(ToQString(utf8)), metrics.height()};
+  }
+
+  void ShowHint(const std::string& utf8, TPoint screen) override {
+    if (!hint_) hint_ = std::make_unique<HintWindow>();
+    hint_->ShowAt(ToQString(utf8), QPoint(screen.x, screen.y));
+  }
+  void HideHint() override {
+    if (hint_) hint_->hide();
+  }
+  [[nodiscard]] const QLabel* Hint() const { return hint_.get(); }
+
+  int CallLater(int ms, std::function<void()> call) override {
+    const int id = ++last_call_;
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, [this, id, call = std::move(call)] {
+      // Forgotten before it runs: the call may ask for another, or cancel itself.
+      const auto found = calls_.find(id);
+      if (found == calls_.end()) return;
+      found->second.release()->deleteLater();
+      calls_.erase(found);
+      call();
+    });
+    timer->start(ms);
+    calls_.emplace(id, std::move(timer));
+    return id;
+  }
+  void Cancel(int call) override { calls_.erase(call); }
+
+ private:
+  int last_call_ = 0;
+  std::map<int, std::unique_ptr<QTimer>> calls_;
+  std::unique_ptr<HintWindow> hint_;
+};
+
+}  // namespace
+
+const QFont& FontFor(const TFontSpec& stored) {
+  // A handful of fonts in all; each is worked out once.
+  static std::vector<std::pair<TFontSpec, QFont>> fonts;
+  for (const auto& [spec, font] : fonts) {
+    if (spec == stored) return font;
+  }
+  // A leading '@' asks Windows for the vertical-writing variant of a face; Latin text looks the
+  // same in both, so the face itself is what counts here.
+  QString name = ToQString(stored.Name);
+  if (name.startsWith(u'@')) name.remove(0, 1);
+  QStringList families;
+  if (name != QLatin1String("default")) families << name;
+  families << QStringLiteral("Arial") << QStringLiteral("Liberation Sans")
+           << QStringLiteral("DejaVu Sans");
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(stored.Height == 0 ? 12 : (stored.Height < 0 ? -stored.Height : stored.Height));
+  font.setBold(stored.Bold);
+  font.setItalic(stored.Italic);
+  font.setUnderline(stored.Underline);
+  font.setStrikeOut(stored.StrikeOut);
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  fonts.emplace_back(stored, font);
+  return fonts.back().second;
+}
+
+void QtPainter::SetClip(const TRect& clip) {
+  painter_.setClipRect(ToQRect(clip));
+}
+
+void QtPainter::FillRect(const TRect& area, TPixel colour) {
+  painter_.fillRect(ToQRect(area), ToQColor(colour));
+}
+
+void QtPainter::DrawPixels(TPoint topLeft, int width, int rows, const TPixel* pixels) {
+  // Covered or clear, nothing between: as premultiplied pixels these are the very same values.
+  const QImage image(reinterpret_cast<const uchar*>(pixels), width, rows,
+                     static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
+  painter_.drawImage(QPoint(topLeft.x, topLeft.y), image);
+}
+
+void QtPainter::DrawString(TPoint topLeft, const TFontSpec& font, TPixel colour,
+                           std::string_view utf8) {
+  painter_.setPen(ToQColor(colour));
+  painter_.setFont(FontFor(font));
+  constexpr int kUnbounded = 1 << 20;
+  painter_.drawText(QRect(topLeft.x, topLeft.y, kUnbounded, kUnbounded),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(utf8));
+}
+
+}  // namespace toolkit::qt
+
+namespace toolkit::backend {
+
+NativeApplication& Platform() {
+  // Lives until the process ends, as the windows do.
+  static auto* const application = new qt::QtApplication();
+  return *application;
+}
+
+}  // namespace toolkit::backend
