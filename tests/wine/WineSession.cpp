@@ -145,6 +145,11 @@ WineSession::WineSession(const std::string& dir) {
     Require({server, "-w"}, env_, std::chrono::seconds(30));
     Require({server, "-p"}, env_, std::chrono::seconds(30));
     Require(WineCommand("wineboot", {}), env_, std::chrono::seconds(120));
+    // A program that crashes ends with its exception code instead of waiting for someone to
+    // close the debugger's dialog (which would hold the test until its time-out).
+    Require(WineCommand("reg", {"add", "HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog",
+                                "/t", "REG_DWORD", "/d", "0", "/f"}),
+            env_, std::chrono::seconds(60));
     prefix_time_ = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     env_.Save();

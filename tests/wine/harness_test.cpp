@@ -82,6 +82,18 @@ TEST(WineHarness, WindowIsSeenWhereWindowsPutItClickedAndItsExitCodeComesBack) {
   }
 }
 
+TEST(WineHarness, ACrashEndsTheProgramWithItsExceptionCodeInsteadOfADialog) {
+  const WineEnvironment& session = CurrentWineSession();
+  XClient x(session.Display());
+  const auto probe = StartWine(session, LAMPENRING_WINE_PROBE,
+                               {"Probe", "40", "40", "100", "100", "445566", "crash"});
+  x.WaitForWindow("Probe");
+  x.Click(90, 90);
+  // The Linux side sees the low byte of the Windows exit code: 0xC0000005 gives 5.
+  EXPECT_EQ(probe->WaitForExit(std::chrono::seconds(20)), 5) << probe->Output();
+  EXPECT_FALSE(x.FindWindow("Program Error").has_value()) << x.Tree();
+}
+
 std::vector<std::string> PrefixCommands(const std::string& prefix) {
   std::vector<std::string> names;
   for (const pid_t pid : PrefixProcesses(prefix)) names.push_back(Command(pid));

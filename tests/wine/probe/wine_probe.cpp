@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // A borderless window of a given title, place, size and colour; a left click on it ends the
-// program with the given exit code. For the Wine harness's tests, seen from the X server.
-//   wine_probe.exe TITLE X Y WIDTH HEIGHT RRGGBB EXITCODE
+// program with the given exit code, or with an access violation for "crash". For the Wine
+// harness's tests, seen from the X server.
+//   wine_probe.exe TITLE X Y WIDTH HEIGHT RRGGBB EXITCODE|crash
 #include <windows.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@ namespace {
 
 COLORREF colour = 0;
 int exitCode = 0;
+bool crash = false;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -25,6 +27,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
     case WM_LBUTTONDOWN:
+      if (crash) RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
       DestroyWindow(window);
       return 0;
     case WM_DESTROY:
@@ -45,6 +48,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
   if (argv == nullptr || argc != 8) return 2;
   const unsigned long rgb = std::wcstoul(argv[6], nullptr, 16);
   colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  crash = std::wcscmp(argv[7], L"crash") == 0;
   exitCode = _wtoi(argv[7]);
 
   WNDCLASSW windowClass{};
