@@ -55,6 +55,19 @@ void Require(const std::vector<std::string>& argv, const WineEnvironment& env,
                            "; its output: " + output);
 }
 
+// A Wine program or server: its executable is Wine's loader (wine, wine64, their preloaders)
+// or server, whatever it runs.
+bool IsWine(pid_t pid) {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+  if (error) return false;
+  const std::string name = exe.filename().string();
+  for (const char* wine : {"wine64", "wineserver", "wine-preloader"}) {
+    if (name.rfind(wine, 0) == 0) return true;
+  }
+  return name == "wine";
+}
+
 bool HasEntry(pid_t pid, const std::string& entry) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
   std::string item;
@@ -244,7 +257,9 @@ std::vector<pid_t> PrefixProcesses(const std::string& prefix) {
     const std::string name = item.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     const auto pid = static_cast<pid_t>(std::stol(name));
-    if (pid != getpid() && HasEntry(pid, entry)) pids.push_back(pid);
+    // A shell or tool started with the session's environment carries WINEPREFIX too, and is
+    // not the session's to end.
+    if (pid != getpid() && HasEntry(pid, entry) && IsWine(pid)) pids.push_back(pid);
   }
   return pids;
 }

@@ -78,8 +78,8 @@ std::unique_ptr<Process> StartWine(const WineEnvironment& session, const std::st
 std::vector<std::string> WineCommand(const std::string& program,
                                      const std::vector<std::string>& args);
 
-// The running processes of a prefix, the server included: every process whose environment
-// names it as WINEPREFIX.
+// The running Wine processes of a prefix, the server included: every Wine program or server
+// whose environment names it as WINEPREFIX.
 std::vector<pid_t> PrefixProcesses(const std::string& prefix);
 
 }  // namespace testing_support
