@@ -62,21 +62,30 @@ TEST_F(StartTest, NoDisplayToReachIsOneLineAndExitCodeOne) {
     std::string what;
     std::vector<std::string> unset;
     std::vector<std::string> set;
-    std::string shown;  // how the line names the display
+    std::string line;
+  };
+  const auto noDisplay = [](const std::string& shown) {
+    return "lampenring: no display can be reached (" + shown +
+           "): the game needs a graphical desktop.";
   };
   const Case cases[] = {
       {"an X display that is not there",
        {"WAYLAND_DISPLAY"},
        {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"},
-       "DISPLAY=" + display},
+       noDisplay("DISPLAY=" + display)},
       {"the same, no platform chosen",
        {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
        {"DISPLAY=" + display},
-       "DISPLAY=" + display},
+       noDisplay("DISPLAY=" + display)},
       {"no DISPLAY and no platform at all",
        {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DISPLAY"},
        {},
-       "DISPLAY=not set"},
+       noDisplay("DISPLAY=not set")},
+      {"a Wayland session without XWayland",
+       {"QT_QPA_PLATFORM", "DISPLAY"},
+       {"WAYLAND_DISPLAY=wayland-lampenring-none"},
+       "lampenring: no X11 display can be reached (DISPLAY is not set): the game needs X11; in a "
+       "Wayland session XWayland provides one."},
   };
   for (const Case& c : cases) {
     // Through env(1): the test's own environment cannot lose a variable otherwise.
@@ -88,9 +97,7 @@ TEST_F(StartTest, NoDisplayToReachIsOneLineAndExitCodeOne) {
     const Ended ended = RunToTheEnd(argv, {});
     EXPECT_EQ(ended.code, 1) << c.what << ":\n" << ended.output;
     ASSERT_EQ(ended.lines.size(), 1U) << c.what << ":\n" << ended.output;
-    EXPECT_EQ(ended.lines.front(), "lampenring: no display can be reached (" + c.shown +
-                                       "): the game needs a graphical desktop.")
-        << c.what;
+    EXPECT_EQ(ended.lines.front(), c.line) << c.what;
   }
 }
 

@@ -37,6 +37,8 @@ inline constexpr std::uint32_t kLampOn = 0xFFFF00;
 class GameSession {
  public:
   explicit GameSession(bool windowManager = false, const std::vector<std::string>& env = {})
+      : GameSession(windowManager ? WindowManager::Openbox : WindowManager::NoManager, env) {}
+  explicit GameSession(WindowManager windowManager, const std::vector<std::string>& env = {})
       : server_(windowManager),
         game_({LAMPENRING_EXECUTABLE}, Merge(server_.Env(), env)),
         x_(server_.Display()) {

@@ -689,6 +689,18 @@ void XClient::Activate(Window window) {
   XSync(display_, False);
 }
 
+void XClient::Iconify(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_CHANGE_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = IconicState;
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display_, False);
+}
+
 std::optional<XClient::Window> XClient::ActiveWindow() {
   Atom type = 0;
   int format = 0;

@@ -163,6 +163,9 @@ class XClient {
                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Asks the window manager to activate the window, as a click on it or a task bar would.
   void Activate(Window window);
+  // Asks the window manager to minimise the window, as its minimise button does (ICCCM
+  // WM_CHANGE_STATE to IconicState).
+  void Iconify(Window window);
   // The client window the window manager has made the active one (_NET_ACTIVE_WINDOW), if any.
   std::optional<Window> ActiveWindow();
   int ScreenWidth();

@@ -109,6 +109,11 @@ THandle FormWindow::Handle() {
 void FormWindow::SetVisible(bool visible) {
   // A keyed window is shaped before it is mapped, never unshaped on the screen.
   if (visible && shape_deferred_) UpdateShape(rect(), true);
+  if (visible && !told_frame_ && windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    // Before it is mapped, or the window manager has already decided on a shadow.
+    told_frame_ = true;
+    X11DrawsItsOwnFrame(*this);
+  }
   setVisible(visible);
 }
 

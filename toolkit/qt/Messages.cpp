@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMoveEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <vector>
@@ -19,57 +20,91 @@ namespace toolkit::qt {
 
 namespace {
 
-// Before a window is mapped nobody knows how large the window manager's frame will be, and some
-// window managers put the client where the frame was asked for: once the window has settled, the
-// box asks the server where its frame really is and moves by what is missing, until it is right.
+// A message box whose frame, as the player sees it, stands where the core puts it. Window
+// managers that say how large their frame will be are asked before the box is mapped, and the box
+// is placed by its client, which they leave where it was asked for. Once it has settled, the box
+// asks the server where its visible frame really is, and moves by what is missing, until it is
+// right or as often as it makes sense.
 class PlacedMessageBox final : public QMessageBox {
  public:
   PlacedMessageBox(QWidget* parent, TPoint wanted) : QMessageBox(parent), wanted_(wanted) {
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
     QObject::connect(&settle_, &QTimer::timeout, this, [this] { Correct(); });
-  }
-
-  // Where the frame should go for the frame's size now known: the wanted point, moved onto the
-  // work area if it would not all be on it there.
-  [[nodiscard]] QPoint Target(QSize frame) const {
-    const TPoint place =
-        core::PlaceOnScreen(wanted_, {frame.width(), frame.height()},
-                            FromQRect(QGuiApplication::primaryScreen() == nullptr
-                                          ? QRect()
-                                          : QGuiApplication::primaryScreen()->availableGeometry()));
-    return {place.x, place.y};
+    restore_.setSingleShot(true);
+    restore_.setInterval(0);
+    QObject::connect(&restore_, &QTimer::timeout, this, [this] { Restore(); });
   }
 
  protected:
   void showEvent(QShowEvent* event) override {
-    // The box takes its final size as it is shown, before its window is mapped: placed by that
-    // size, it appears where it belongs (a window manager's frame is added once it has settled).
+    // The box takes its final size as it is shown, before its window is mapped.
     QMessageBox::showEvent(event);
-    move(Target(frameGeometry().size()));
+    if (const std::optional<QMargins> frame = X11RequestFrameExtents(*this)) {
+      setGeometry(
+          QRect(Target(size().grownBy(*frame)) + QPoint(frame->left(), frame->top()), size()));
+    } else {
+      move(Target(frameGeometry().size()));  // by what Qt knows of the frame
+    }
     settle_.start();
   }
   void moveEvent(QMoveEvent* event) override {
     QMessageBox::moveEvent(event);
     if (isVisible()) settle_.start();
   }
+  void changeEvent(QEvent* event) override {
+    QMessageBox::changeEvent(event);
+    // Some window managers offer a minimise button on every dialog, and take the discs the
+    // message belongs to along; with no task bar nothing would bring them back, and the game
+    // would wait for a message nobody can see. They come back at once.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) restore_.start();
+  }
 
  private:
+  // Where the frame goes for a frame of that size: the wanted point, moved onto the work area if
+  // it would not all be on it there.
+  [[nodiscard]] QPoint Target(QSize frame) const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const TPoint place =
+        core::PlaceOnScreen(wanted_, {frame.width(), frame.height()},
+                            FromQRect(screen == nullptr ? QRect() : screen->availableGeometry()));
+    return {place.x, place.y};
+  }
+
+  void Restore() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window != this && window->isVisible() && window->isMinimized()) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+      }
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    activateWindow();
+  }
+
   void Correct() {
-    if (!isVisible() || corrections_ >= kMaxCorrections) return;
-    const QRect believed = frameGeometry();
-    const QRect actual = X11VisibleFrame(*this).value_or(believed);
-    const QPoint target = Target(actual.size());
-    if (actual.topLeft() == target) return;
+    if (!isVisible() || corrections_ >= kMaxCorrections || !X11WindowManagerRunning()) return;
     ++corrections_;
-    move(believed.topLeft() + (target - actual.topLeft()));
+    // Until the window manager has framed the box, what it shows is not known.
+    const std::optional<QMargins> extents = X11FrameExtents(*this);
+    const std::optional<QRect> visible = X11VisibleFrame(*this);
+    if (!extents || !visible) {
+      settle_.start();
+      return;
+    }
+    const QPoint target = Target(visible->size());
+    if (visible->topLeft() == target) return;
+    // Moved by what is missing, from where the server has it: Qt would drop a move to where it
+    // believes the box already is.
+    X11MoveClient(*this, visible->topLeft() + QPoint(extents->left(), extents->top()) +
+                             (target - visible->topLeft()));
     settle_.start();  // and look again once that has settled too
   }
   // Long enough for a window manager to answer a move, short enough not to be seen.
   static constexpr int kSettleMs = 30;
-  static constexpr int kMaxCorrections = 6;
+  static constexpr int kMaxCorrections = 12;
   TPoint wanted_;
   QTimer settle_;
+  QTimer restore_;
   int corrections_ = 0;
 };
 

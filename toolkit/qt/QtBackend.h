@@ -122,7 +122,8 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
   bool ask_server_ = false;
   bool moving_ = false;
   bool stay_on_top_ = false;
-  bool pressed_ = false;  // a press began here and not all its buttons are up
+  bool told_frame_ = false;  // the window manager knows the window draws its frame itself
+  bool pressed_ = false;     // a press began here and not all its buttons are up
   TCursor cursor_ = crDefault;
   std::optional<TPixel> key_;
   core::KeyShape shape_;

@@ -60,7 +60,12 @@ void StartMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
   for (const HeldMessage& message : Held()) {
     unreachable = unreachable || message.text.contains(QLatin1String("could not connect"));
   }
-  if (unreachable) {
+  if (unreachable && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr,
+                 "lampenring: no X11 display can be reached (DISPLAY is not set): the game needs "
+                 "X11; in a Wayland session XWayland provides one.\n");
+  } else if (unreachable) {
     const QByteArray display = qgetenv("DISPLAY");
     std::fprintf(stderr,
                  "lampenring: no display can be reached (DISPLAY=%s): the game needs a "

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 #endif
 
@@ -24,45 +26,91 @@ namespace toolkit::qt {
 
 namespace {
 
-struct StateAtoms {
+// The atoms the back end uses, asked for together and kept: one round trip to the server for the
+// whole run, not one for every window (each a wait at start-up, before the board can appear).
+struct Atoms {
   xcb_atom_t state = XCB_ATOM_NONE;
   xcb_atom_t above = XCB_ATOM_NONE;
   xcb_atom_t staysOnTop = XCB_ATOM_NONE;
+  xcb_atom_t gtkFrameExtents = XCB_ATOM_NONE;
+  xcb_atom_t frameExtents = XCB_ATOM_NONE;
+  xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
+  xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
+  xcb_atom_t supported = XCB_ATOM_NONE;
 };
 
-// Asked for together and kept: one round trip to the server for the whole run, not three for
-// every window that is put on top (each one a wait at start-up, before the board can appear).
-const StateAtoms& WmStateAtoms(xcb_connection_t* connection) {
+const Atoms& AtomsOf(xcb_connection_t* connection) {
   static xcb_connection_t* asked = nullptr;
-  static StateAtoms atoms;
+  static Atoms atoms;
   if (asked == connection) return atoms;
-  const std::array<const char*, 3> names = {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE",
-                                            "_NET_WM_STATE_STAYS_ON_TOP"};
-  std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+  const std::array<const char*, 8> names = {"_NET_WM_STATE",
+                                            "_NET_WM_STATE_ABOVE",
+                                            "_NET_WM_STATE_STAYS_ON_TOP",
+                                            "_GTK_FRAME_EXTENTS",
+                                            "_NET_FRAME_EXTENTS",
+                                            "_NET_REQUEST_FRAME_EXTENTS",
+                                            "_NET_SUPPORTING_WM_CHECK",
+                                            "_NET_SUPPORTED"};
+  std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
   for (std::size_t i = 0; i < names.size(); ++i) {
     cookies.at(i) = xcb_intern_atom(
         connection, 0, static_cast<std::uint16_t>(std::strlen(names.at(i))), names.at(i));
   }
-  std::array<xcb_atom_t, 3> found{};
+  std::array<xcb_atom_t, names.size()> found{};
   for (std::size_t i = 0; i < cookies.size(); ++i) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies.at(i), nullptr);
     found.at(i) = reply == nullptr ? static_cast<xcb_atom_t>(XCB_ATOM_NONE) : reply->atom;
     std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc): xcb hands out malloc'd replies
   }
-  atoms = {found[0], found[1], found[2]};
-  if (atoms.state != XCB_ATOM_NONE && atoms.above != XCB_ATOM_NONE) asked = connection;
+  atoms = {found[0], found[1], found[2], found[3], found[4], found[5], found[6], found[7]};
+  if (std::all_of(found.begin(), found.end(), [](xcb_atom_t a) { return a != XCB_ATOM_NONE; })) {
+    asked = connection;
+  }
   return atoms;
+}
+
+xcb_connection_t* Connection() {
+  auto* x11 =
+      qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 == nullptr ? nullptr : x11->connection();
+}
+
+xcb_window_t Root(xcb_connection_t* connection) {
+  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// A property of 32-bit values; empty when the window has none of that name and type.
+std::vector<std::uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t window,
+                                     xcb_atom_t name, xcb_atom_t type) {
+  std::vector<std::uint32_t> values;
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(connection, 0, window, name, type, 0, 64);
+  if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+    if (reply->format == 32 && reply->type == type) {
+      const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+      values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc)
+  }
+  return values;
+}
+
+// Left, right, top and bottom of the frame a window manager puts around the window.
+std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window) {
+  const std::vector<std::uint32_t> extents =
+      Cardinals(connection, window, AtomsOf(connection).frameExtents, XCB_ATOM_CARDINAL);
+  if (extents.size() != 4) return std::nullopt;
+  return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
+                  static_cast<int>(extents[1]), static_cast<int>(extents[3]));
 }
 
 }  // namespace
 
 bool SetX11StayOnTop(QWidget& window, bool on) {
-  auto* x11 =
-      qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return false;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return false;
   const auto id = static_cast<xcb_window_t>(window.winId());
-  const StateAtoms& names = WmStateAtoms(connection);
+  const Atoms& names = AtomsOf(connection);
   const xcb_atom_t state = names.state;
   const xcb_atom_t above = names.above;
   const xcb_atom_t staysOnTop = names.staysOnTop;
@@ -99,8 +147,7 @@ bool SetX11StayOnTop(QWidget& window, bool on) {
     event.data.data32[1] = above;
     event.data.data32[2] = staysOnTop;
     event.data.data32[3] = 1;  // from an ordinary application
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_send_event(connection, 0, screen->root,
+    xcb_send_event(connection, 0, Root(connection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&event));
   }
@@ -126,18 +173,9 @@ std::optional<xcb_window_t> TopLevelOf(xcb_connection_t* connection, xcb_window_
   return current;
 }
 
-xcb_connection_t* Connection(const QWidget& window) {
-  auto* x11 =
-      qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr || window.windowHandle() == nullptr) {
-    return nullptr;
-  }
-  return x11->connection();
-}
-
 std::optional<QRect> FrameGeometry(const QWidget& window) {
-  xcb_connection_t* connection = Connection(window);
-  if (connection == nullptr) return std::nullopt;
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || window.windowHandle() == nullptr) return std::nullopt;
   const std::optional<xcb_window_t> frame =
       TopLevelOf(connection, static_cast<xcb_window_t>(window.winId()));
   if (!frame) return std::nullopt;
@@ -187,7 +225,91 @@ std::optional<QPoint> X11FramePosition(const QWidget& window) {
 }
 
 std::optional<QRect> X11VisibleFrame(const QWidget& window) {
-  return FrameGeometry(window);
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || window.windowHandle() == nullptr) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const std::optional<QMargins> extents = FrameExtents(connection, id);
+  // No word from a window manager on its frame: the frame window is what there is to see.
+  if (!extents) return FrameGeometry(window);
+  // The frame window may be larger than what it shows (invisible borders for a shadow, or to
+  // grab for resizing); the extents tell what is visible around the client.
+  xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, id, Root(connection), 0, 0), nullptr);
+  xcb_get_geometry_reply_t* geometry =
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+  std::optional<QRect> visible;
+  if (origin != nullptr && geometry != nullptr) {
+    visible = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height)
+                  .marginsAdded(*extents);
+  }
+  std::free(origin);    // NOLINT(cppcoreguidelines-no-malloc)
+  std::free(geometry);  // NOLINT(cppcoreguidelines-no-malloc)
+  return visible;
+}
+
+std::optional<QMargins> X11FrameExtents(const QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || window.windowHandle() == nullptr) return std::nullopt;
+  return FrameExtents(connection, static_cast<xcb_window_t>(window.winId()));
+}
+
+bool X11WindowManagerRunning() {
+  xcb_connection_t* connection = Connection();
+  return connection != nullptr && !Cardinals(connection, Root(connection),
+                                             AtomsOf(connection).supportingWmCheck, XCB_ATOM_WINDOW)
+                                       .empty();
+}
+
+std::optional<QMargins> X11RequestFrameExtents(QWidget& window) {
+  // Without a window manager nobody would answer.
+  if (!X11WindowManagerRunning()) return std::nullopt;
+  xcb_connection_t* connection = Connection();
+  const Atoms& atoms = AtomsOf(connection);
+  // Only a window manager that says it answers is asked, and then waited for a while.
+  const std::vector<std::uint32_t> supported =
+      Cardinals(connection, Root(connection), atoms.supported, XCB_ATOM_ATOM);
+  if (std::find(supported.begin(), supported.end(), atoms.requestFrameExtents) == supported.end()) {
+    return std::nullopt;
+  }
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = id;
+  event.type = atoms.requestFrameExtents;
+  xcb_send_event(connection, 0, Root(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(connection);
+  // Answered in a few milliseconds, or a little later on a busy desktop.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < until) {
+    if (std::optional<QMargins> extents = FrameExtents(connection, id)) return extents;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return std::nullopt;
+}
+
+void X11MoveClient(QWidget& window, QPoint topLeft) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  const std::array<std::uint32_t, 2> position = {static_cast<std::uint32_t>(topLeft.x()),
+                                                 static_cast<std::uint32_t>(topLeft.y())};
+  xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position.data());
+  xcb_flush(connection);
+}
+
+void X11DrawsItsOwnFrame(QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  // "The client draws its whole frame itself, and none of it is outside": GNOME's window manager
+  // then adds no shadow around the window (it shadows every other window it does not frame).
+  const std::array<std::uint32_t, 4> none = {0, 0, 0, 0};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                      AtomsOf(connection).gtkFrameExtents, XCB_ATOM_CARDINAL, 32, none.size(),
+                      none.data());
+  xcb_flush(connection);
 }
 
 #else
@@ -203,6 +325,22 @@ std::optional<QPoint> X11FramePosition(const QWidget& /*window*/) {
 std::optional<QRect> X11VisibleFrame(const QWidget& /*window*/) {
   return std::nullopt;
 }
+
+bool X11WindowManagerRunning() {
+  return false;
+}
+
+std::optional<QMargins> X11FrameExtents(const QWidget& /*window*/) {
+  return std::nullopt;
+}
+
+std::optional<QMargins> X11RequestFrameExtents(QWidget& /*window*/) {
+  return std::nullopt;
+}
+
+void X11MoveClient(QWidget& /*window*/, QPoint /*topLeft*/) {}
+
+void X11DrawsItsOwnFrame(QWidget& /*window*/) {}
 
 void WatchConfigureNotifications(void (* /*seen*/)(std::uintptr_t window)) {}
 

@@ -3,6 +3,7 @@
 // What Qt does not offer on X11 in the way the discs need it.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
@@ -30,5 +31,21 @@ void WatchConfigureNotifications(void (*seen)(std::uintptr_t window));
 // The frame of the window as the player sees it, in root coordinates: the window manager's frame
 // window without the invisible borders some window managers give it. Nothing when not on X11.
 std::optional<QRect> X11VisibleFrame(const QWidget& window);
+
+// Whether a window manager runs on the display (it names itself on the root window).
+bool X11WindowManagerRunning();
+
+// The frame the window manager puts around the window (_NET_FRAME_EXTENTS), once it has said.
+std::optional<QMargins> X11FrameExtents(const QWidget& window);
+// Asks the window manager before the window is mapped how large its frame will be, and waits a
+// moment for the answer; nothing when there is no window manager or it does not answer.
+std::optional<QMargins> X11RequestFrameExtents(QWidget& window);
+
+// Asks for the window's client to be at a root point, whatever Qt believes of it.
+void X11MoveClient(QWidget& window, QPoint topLeft);
+
+// Tells the window manager, before the window is mapped, that the window draws its whole frame
+// itself: no shadow or border of the window manager's around it.
+void X11DrawsItsOwnFrame(QWidget& window);
 
 }  // namespace toolkit::qt

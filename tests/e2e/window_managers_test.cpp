@@ -1,0 +1,273 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The game under the window managers of the big desktops (GNOME's mutter, KDE's kwin, the
+// classic metacity) and openbox: where a window manager keeps a window from leaving the screen,
+// the game goes by where the board really is; no shadow of the window manager's frames a disc;
+// and a message's frame is seen at its point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/GameSession.h"
+
+namespace {
+
+using namespace testing_support;  // NOLINT(google-build-using-namespace)
+
+struct Desktop {
+  WindowManager manager;
+  // Keeps a window that moves itself wholly on the screen (mutter, kwin and metacity do so with a
+  // window's own moves; openbox lets it go where it asks).
+  bool keepsWindowsOnScreen;
+  // Offers to minimise any dialog, whatever the dialog asks for (kwin and openbox read nothing of
+  // a client's about it; mutter and metacity never minimise a dialog).
+  bool minimisesEveryDialog;
+};
+
+const Desktop kDesktops[] = {
+    {WindowManager::Mutter, true, false},
+    {WindowManager::KWin, true, true},
+    {WindowManager::Metacity, true, false},
+    {WindowManager::Openbox, false, true},
+};
+
+void PrintTo(const Desktop& desktop, std::ostream* out) {
+  *out << Name(desktop.manager);
+}
+
+class UnderWindowManager : public testing::TestWithParam<Desktop> {};
+
+// A point of the free disc low enough that the pointer, 400 px further up, is still on the screen
+// above a board that starts centred.
+constexpr Point kLowFreeDisc = {214, 290};
+
+std::string At(const Rect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+// Drags the board 400 px up from where it starts, past the top of the screen, in a quick flick of
+// two moves, and waits until the window manager has put it where it keeps it; returns that place.
+// (Only the last move goes past the top: a window manager that holds the board there says so
+// once.)
+Rect DragPastTheTop(GameSession& s, const Desktop& desktop) {
+  const Rect start = s.X().Geometry(s.Board());
+  s.Drag(s.Board(), kLowFreeDisc, 0, -400, 1, 2);
+  const int expected = desktop.keepsWindowsOnScreen ? 0 : start.y - 400;
+  const bool arrived = WaitUntil([&] {
+    const Rect now = s.X().Geometry(s.Board());
+    return now.x == start.x && now.y == expected;
+  });
+  EXPECT_TRUE(arrived) << "board at " << At(s.X().Geometry(s.Board())) << ", expected its top at "
+                       << expected;
+  return s.X().Geometry(s.Board());
+}
+
+// Presses every lamp once, which lights them all, and returns the message that follows.
+XClient::Window LightAll(GameSession& s) {
+  // The board active first: kwin drops presses that come while it makes the board the active
+  // window after a click on it.
+  s.X().Activate(s.Board());
+  if (!WaitUntil([&] { return s.X().ActiveWindow() == s.Board(); })) {
+    throw std::runtime_error("the board did not become the active window");
+  }
+  for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
+  std::optional<XClient::Window> message;
+  if (!WaitUntil([&] { return (message = s.X().FindWindow("Information")).has_value(); })) {
+    throw std::runtime_error("no message; the board shows " +
+                             std::to_string(s.Pattern(s.Board(), kBoardLamps)) +
+                             ", its output: " + s.Game().Output() + "windows:\n" + s.X().Tree());
+  }
+  return *message;
+}
+
+TEST_P(UnderWindowManager, ADragPastTheTopLeavesTheGameWithTheBoardWhereItIsSeen) {
+  const Desktop& desktop = GetParam();
+  GameSession s(desktop.manager);
+  const Rect held = DragPastTheTop(s, desktop);
+
+  s.Drag(s.Board(), kLowFreeDisc, 0, 100);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = s.X().Geometry(s.Board());
+    return now.x == held.x && now.y == held.y + 100;
+  })) << "a drag of 100 px down from "
+      << At(held) << " left the board at " << At(s.X().Geometry(s.Board()));
+
+  // "Ende" where the disc is on the screen.
+  s.ClickAt(s.Board(), kEnde);
+  EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0)
+      << "the board at " << At(s.X().Geometry(s.Board())) << "; its output: " << s.Game().Output();
+}
+
+// Where openbox lets the board go past the top, its upper lamps are out of reach.
+class KeepingWindowsOnScreen : public UnderWindowManager {};
+
+TEST_P(KeepingWindowsOnScreen, TheAllLitMessageAfterADragPastTheTopStandsByTheBoardAsItIsSeen) {
+  const Desktop& desktop = GetParam();
+  GameSession s(desktop.manager);
+  const Rect board = DragPastTheTop(s, desktop);
+  const XClient::Window message = LightAll(s);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect seen = s.X().VisibleFrame(message);
+    return seen.x == board.x + 110 && seen.y == board.y + 405;
+  })) << "the message's frame at "
+      << At(s.X().VisibleFrame(message)) << ", the board at " << At(board);
+  EXPECT_TRUE(s.CloseMessage("Return"));
+}
+
+// Which pixels of a window its shape holds, row by row.
+std::vector<bool> ShapeMask(const std::vector<Rect>& shape, int width, int height) {
+  std::vector<bool> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (const Rect& r : shape) {
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, height); ++y) {
+      for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, width); ++x) {
+        mask.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)) = true;
+      }
+    }
+  }
+  return mask;
+}
+
+TEST_P(UnderWindowManager, AWindowBelowShowsUnchangedAroundTheDisc) {
+  const Desktop& desktop = GetParam();
+  GameSession s(desktop.manager);
+  const Rect board = s.X().Geometry(s.Board());
+  constexpr std::uint32_t kBelow = 0xFFCC66;
+  constexpr int kMargin = 40;  // further than any window manager's shadow reaches
+  // Larger than what is looked at: a window manager may frame it and put its client lower by a
+  // title bar.
+  s.X().CreateWindow({board.x - 2 * kMargin, board.y - 4 * kMargin, board.width + 4 * kMargin,
+                      board.height + 6 * kMargin},
+                     "Below", true, kBelow);
+  const std::vector<Rect> shape = s.X().Shape(s.Board());
+  ASSERT_FALSE(shape.empty());
+  const std::vector<bool> disc = ShapeMask(shape, board.width, board.height);
+  const auto inDisc = [&](int x, int y) {
+    return board.Contains(x, y) &&
+           disc.at(static_cast<std::size_t>(y - board.y) * static_cast<std::size_t>(board.width) +
+                   static_cast<std::size_t>(x - board.x));
+  };
+  const Rect around = {board.x - kMargin, board.y - kMargin, board.width + 2 * kMargin,
+                       board.height + 2 * kMargin};
+  // Every pixel outside the disc's shape, in its window and around it, is the window below's.
+  std::string first;
+  int changed = 0;
+  const bool unchanged = WaitUntil([&] {
+    const std::vector<std::uint32_t> pixels = s.X().Pixels(around);
+    changed = 0;
+    first.clear();
+    for (int y = 0; y < around.height; ++y) {
+      for (int x = 0; x < around.width; ++x) {
+        const int rx = around.x + x;
+        const int ry = around.y + y;
+        if (inDisc(rx, ry)) continue;
+        const std::uint32_t pixel = pixels.at(static_cast<std::size_t>(y * around.width + x));
+        if (pixel == kBelow) continue;
+        if (changed++ == 0) {
+          std::ostringstream text;
+          text << std::hex << std::uppercase << pixel << " at " << std::dec << rx << "," << ry;
+          first = text.str();
+        }
+      }
+    }
+    return changed == 0;
+  });
+  EXPECT_TRUE(unchanged) << changed << " pixels around the disc are not the window below's, the "
+                         << "first " << first;
+}
+
+// The test's own window shows through where a pixel is magenta (or magenta darkened).
+bool Magenta(std::uint32_t pixel) {
+  const int r = static_cast<int>((pixel >> 16U) & 0xFFU);
+  const int g = static_cast<int>((pixel >> 8U) & 0xFFU);
+  const int b = static_cast<int>(pixel & 0xFFU);
+  return r > g + 60 && b > g + 60;
+}
+
+TEST_P(UnderWindowManager, TheMessageIsSeenAtItsPointAndOffersNoMaximise) {
+  const Desktop& desktop = GetParam();
+  GameSession s(desktop.manager);
+  const Rect board = s.X().Geometry(s.Board());
+  const Point point = {board.x + 110, board.y + 405};
+  s.X().CreateWindow({point.x - 80, point.y - 80, 600, 400}, "Below", true, 0xFF00FF);
+  const XClient::Window message = LightAll(s);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect seen = s.X().VisibleFrame(message);
+    return seen.x == point.x && seen.y == point.y;
+  })) << "the message's visible frame at "
+      << At(s.X().VisibleFrame(message)) << ", its frame window at "
+      << At(s.X().FrameGeometry(message)) << ", its point " << point.x << "," << point.y;
+
+  // What the screen shows agrees: the frame's left edge, halfway down, and its top edge, near its
+  // right end (past any rounded corner, and where the disc does not reach down so far), lie at the
+  // point. Outside them the test's window shows, darkened where a shadow falls.
+  const Rect seen = s.X().VisibleFrame(message);
+  const int middle = point.y + seen.height / 2;
+  const int right = point.x + seen.width - 20;
+  const auto edges = [&] {
+    std::ostringstream text;
+    text << std::hex << std::uppercase << "left edge " << s.X().Pixel(point.x + 2, middle)
+         << ", left of it " << s.X().Pixel(point.x - 3, middle) << "; top edge "
+         << s.X().Pixel(right, point.y + 2) << ", above it " << s.X().Pixel(right, point.y - 3);
+    return text.str();
+  };
+  EXPECT_TRUE(WaitUntil([&] {
+    return !Magenta(s.X().Pixel(point.x + 2, middle)) &&
+           Magenta(s.X().Pixel(point.x - 3, middle)) && !Magenta(s.X().Pixel(right, point.y + 2)) &&
+           Magenta(s.X().Pixel(right, point.y - 3));
+  })) << edges();
+
+  const std::vector<std::string> actions = s.X().AtomNames(message, "_NET_WM_ALLOWED_ACTIONS");
+  const auto offers = [&](const char* action) {
+    return std::find(actions.begin(), actions.end(), action) != actions.end();
+  };
+  EXPECT_FALSE(offers("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+  EXPECT_FALSE(offers("_NET_WM_ACTION_MAXIMIZE_VERT"));
+  EXPECT_FALSE(offers("_NET_WM_ACTION_MINIMIZE") && !desktop.minimisesEveryDialog);
+  EXPECT_TRUE(s.CloseMessage("Return"));
+}
+
+TEST_P(UnderWindowManager, AMinimisedMessageComesBackWithTheBoard) {
+  const Desktop& desktop = GetParam();
+  if (!desktop.minimisesEveryDialog) GTEST_SKIP() << "offers no minimise for a message";
+  GameSession s(desktop.manager);
+  const XClient::Window message = LightAll(s);
+  ASSERT_TRUE(WaitUntil([&] { return s.X().Viewable(message); }));
+  // What the minimise button of the message does: it and the board it belongs to go...
+  s.X().Iconify(message);
+  // ...and come back at once: a message nobody can reach would leave the game waiting for good.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(message) && s.X().Viewable(s.Board()); }))
+      << "message viewable " << s.X().Viewable(message) << ", board viewable "
+      << s.X().Viewable(s.Board());
+  EXPECT_TRUE(s.CloseMessage("Return"));
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "the game goes on";
+}
+
+std::string TestName(const testing::TestParamInfo<Desktop>& info) {
+  return Name(info.param.manager);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, UnderWindowManager, testing::ValuesIn(kDesktops), TestName);
+std::vector<Desktop> KeepingThemOnScreen() {
+  std::vector<Desktop> keeping;
+  std::copy_if(std::begin(kDesktops), std::end(kDesktops), std::back_inserter(keeping),
+               [](const Desktop& desktop) { return desktop.keepsWindowsOnScreen; });
+  return keeping;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, KeepingWindowsOnScreen, testing::ValuesIn(KeepingThemOnScreen()),
+                         TestName);
+
+}  // namespace
