@@ -211,7 +211,7 @@ TEST(DiscWindow, TheDiscsStayAboveAWindowActivatedAfterThem) {
   const XClient::Window message = s.X().WaitForWindow("Information");
   EXPECT_TRUE(WaitUntil([&] {
     const Rect f = s.X().FrameGeometry(message);
-    return f.x == placed.x + 110 && f.y == placed.y + 405;
+    return f.x == placed.x + kAllLitMessage.x && f.y == placed.y + kAllLitMessage.y;
   })) << "frame at "
       << s.X().FrameGeometry(message).x << "," << s.X().FrameGeometry(message).y << " board frame "
       << placed.x << "," << placed.y << "\n"

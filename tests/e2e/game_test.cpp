@@ -56,8 +56,8 @@ TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
 
   const XClient::Window message = s.X().WaitForWindow("Information");
   const Rect frame = s.X().FrameGeometry(message);
-  EXPECT_EQ(frame.x, board.x + 110);
-  EXPECT_EQ(frame.y, board.y + 405);
+  EXPECT_EQ(frame.x, board.x + kAllLitMessage.x);
+  EXPECT_EQ(frame.y, board.y + kAllLitMessage.y);
   EXPECT_TRUE(s.CloseMessage("Return"));
 
   const XClient::Window pattern = s.PatternWindow();
@@ -66,10 +66,15 @@ TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
   EXPECT_TRUE(WaitUntil([&] { return s.X().Geometry(s.Board()).x == half; }));
   const Rect moved = s.X().Geometry(s.Board());
   EXPECT_EQ(moved.y, board.y);
+  // The pattern disc is put in its place after the board, and shown: not all at one instant.
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = s.X().Geometry(pattern);
+    return now.x == half - kPatternDiscWidth && now.y == board.y;
+  }));
   const Rect disc = s.X().Geometry(pattern);
-  EXPECT_EQ(disc.x, half - 420);
+  EXPECT_EQ(disc.x, half - kPatternDiscWidth);
   EXPECT_EQ(disc.y, board.y);
-  EXPECT_EQ(disc.width, 420);
+  EXPECT_EQ(disc.width, kPatternDiscWidth);
   EXPECT_TRUE(s.WaitForBoard(0U));
 
   // Read the target off the screen and build it on the board. Until its first paint a window just
@@ -88,8 +93,8 @@ TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
   }
   const XClient::Window graded = s.X().WaitForWindow("Information");
   const Rect gradedFrame = s.X().FrameGeometry(graded);
-  EXPECT_EQ(gradedFrame.x, disc.x + 250) << count << " presses";
-  EXPECT_EQ(gradedFrame.y, disc.y + 405);
+  EXPECT_EQ(gradedFrame.x, disc.x + GradedOffset(count).x) << count << " presses";
+  EXPECT_EQ(gradedFrame.y, disc.y + GradedOffset(count).y);
   EXPECT_TRUE(s.CloseMessage("Escape"));
   ASSERT_TRUE(WaitUntil([&] { return !s.X().FindWindow("Information").has_value(); }));
   EXPECT_TRUE(s.WaitForBoard(0U)) << "a new pattern comes with a cleared board";

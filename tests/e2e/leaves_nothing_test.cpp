@@ -206,7 +206,7 @@ TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
   // Both discs in their places and the pattern disc drawn (its own beige), before pressing.
   ASSERT_TRUE(WaitUntil([&] {
     return x.Geometry(board).x == x.ScreenWidth() / 2 &&
-           x.Geometry(pattern).x == x.ScreenWidth() / 2 - 420 &&
+           x.Geometry(pattern).x == x.ScreenWidth() / 2 - kPatternDiscWidth &&
            lamp(pattern, kPatternFreeDisc) == 0xE3C49DU;
   }));
   // One press whose triple is not the pattern (it would be solved, and a message would open).

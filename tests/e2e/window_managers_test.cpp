@@ -119,7 +119,7 @@ TEST_P(KeepingWindowsOnScreen, TheAllLitMessageAfterADragPastTheTopStandsByTheBo
   const XClient::Window message = LightAll(s);
   EXPECT_TRUE(WaitUntil([&] {
     const Rect seen = s.X().VisibleFrame(message);
-    return seen.x == board.x + 110 && seen.y == board.y + 405;
+    return seen.x == board.x + kAllLitMessage.x && seen.y == board.y + kAllLitMessage.y;
   })) << "the message's frame at "
       << At(s.X().VisibleFrame(message)) << ", the board at " << At(board);
   EXPECT_TRUE(s.CloseMessage("Return"));
@@ -199,7 +199,7 @@ TEST_P(UnderWindowManager, TheMessageIsSeenAtItsPointAndOffersNoMaximise) {
   const Desktop& desktop = GetParam();
   GameSession s(desktop.manager);
   const Rect board = s.X().Geometry(s.Board());
-  const Point point = {board.x + 110, board.y + 405};
+  const Point point = {board.x + kAllLitMessage.x, board.y + kAllLitMessage.y};
   s.X().CreateWindow({point.x - 80, point.y - 80, 600, 400}, "Below", true, 0xFF00FF);
   const XClient::Window message = LightAll(s);
   EXPECT_TRUE(WaitUntil([&] {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/Layout.h"
 #include "support/Ring.h"
 #include "support/X11Session.h"
 

@@ -114,7 +114,10 @@ void FormWindow::SetVisible(bool visible) {
     told_frame_ = true;
     X11DrawsItsOwnFrame(*this);
   }
+  // Qt hands on the moves of a hidden window as it shows it: ours, not the window system's.
+  moving_ = true;
   setVisible(visible);
+  moving_ = false;
 }
 
 // -- position ---------------------------------------------------------------------------------
