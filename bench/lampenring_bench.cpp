@@ -522,6 +522,12 @@ int Main(int argc, char** argv) {
   }
   const auto forms = options.skipForms ? std::map<std::string, FormsResult>()
                                        : RunForms(env, dir, options, errors);
+  // The same on a desktop scaled to 200 %: every pixel of the game four of the screen's.
+  std::vector<std::string> doubled = env;
+  doubled.emplace_back("QT_SCALE_FACTOR=2");
+  if (!options.skipForms) std::fprintf(stderr, "bench: press and shape at twice the scale\n");
+  const auto formsAt2x = options.skipForms ? std::map<std::string, FormsResult>()
+                                           : RunForms(doubled, dir, options, errors);
 
   std::vector<Row> rows;
   bool allPass = true;
@@ -569,19 +575,26 @@ int Main(int argc, char** argv) {
                     Format(SpreadOf(Collect(base, switches)), 0), "", ""});
   }
 
-  const auto formsRow = [&](const std::string& figure, const std::string& name) {
+  const auto formsRow = [&](const std::map<std::string, FormsResult>& results,
+                            const std::string& figure, const std::string& name, double limit) {
     if (options.skipForms) return;
-    const auto found = forms.find(name);
-    if (found == forms.end()) {
-      rows.push_back({figure, "(no result)", "", "median < 1000", verdict(false)});
+    const std::string budget = "median < " + std::to_string(static_cast<int>(limit));
+    const auto found = results.find(name);
+    if (found == results.end()) {
+      rows.push_back({figure, "(no result)", "", budget, verdict(false)});
       return;
     }
     const Spread& s = found->second.micros;
-    rows.push_back({figure, Format(s, 1), "", "median < 1000", verdict(s.median < 1000.0)});
+    rows.push_back({figure, Format(s, 1), "", budget, verdict(s.median < limit)});
   };
-  formsRow("press: lamp press to 3 lamps painted (us)", "BM_LampPress");
-  formsRow("shape: lamp box, recomputed and applied (us)", "BM_ShapeLampBox");
-  formsRow("shape: whole board, recomputed and applied (us)", "BM_ShapeWholeBoard");
+  formsRow(forms, "press: lamp press to 3 lamps painted (us)", "BM_LampPress", 1000);
+  formsRow(forms, "shape: lamp box, recomputed and applied (us)", "BM_ShapeLampBox", 1000);
+  formsRow(forms, "shape: whole board, recomputed and applied (us)", "BM_ShapeWholeBoard", 1000);
+  formsRow(formsAt2x, "press at 2x: lamp press to 3 lamps painted (us)", "BM_LampPress", 2000);
+  formsRow(formsAt2x, "shape at 2x: lamp box, recomputed and applied (us)", "BM_ShapeLampBox",
+           2000);
+  formsRow(formsAt2x, "shape at 2x: whole board, recomputed and applied (us)", "BM_ShapeWholeBoard",
+           2000);
 
   std::printf(
       "\nLampenring benchmark: %d starts of each in Xvfb 1920x1080x24 (%d of them idling "

@@ -34,15 +34,6 @@ TEST(GameEndToEnd, StartsWithTheBoardAloneCentredAndALampPressSwitchesItsTriple)
   EXPECT_TRUE(s.Game().Running());
 }
 
-TEST(GameEndToEnd, SizesAreDevicePixelsWhateverTheDesktopsScale) {
-  GameSession s(false, {"QT_SCALE_FACTOR=2", "QT_SCREEN_SCALE_FACTORS=2", "QT_FONT_DPI=192"});
-  const Rect board = s.X().Geometry(s.Board());
-  EXPECT_EQ(board.width, 610);
-  EXPECT_EQ(board.height, 560);
-  s.ClickAt(s.Board(), kBoardLamps.at(6));
-  EXPECT_TRUE(s.WaitForBoard(0b1100001U));
-}
-
 TEST(GameEndToEnd, EndeEndsTheGameWithExitCodeZero) {
   GameSession s;
   s.ClickAt(s.Board(), kEnde);

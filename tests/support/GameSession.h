@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -40,11 +41,22 @@ class GameSession {
   explicit GameSession(bool windowManager = false, const std::vector<std::string>& env = {})
       : GameSession(windowManager ? WindowManager::Openbox : WindowManager::NoManager, env) {}
   explicit GameSession(WindowManager windowManager, const std::vector<std::string>& env = {})
-      : server_(windowManager),
+      : GameSession(Desktop{windowManager, 1280, 1024, {}}, env) {}
+  // A desktop of its own size and settings.
+  struct Desktop {
+    WindowManager windowManager = WindowManager::NoManager;
+    int width = 1280;
+    int height = 1024;
+    std::string resources;
+  };
+  explicit GameSession(const Desktop& desktop, const std::vector<std::string>& env = {})
+      : server_(desktop.windowManager, desktop.width, desktop.height, desktop.resources),
         game_({LAMPENRING_EXECUTABLE}, Merge(server_.Env(), env)),
         x_(server_.Display()) {
     try {
       board_ = x_.WaitForWindow("Form1");
+      // On a scaled desktop each of the game's pixels is a block of the screen's.
+      scale_ = std::max(1, x_.Geometry(board_).width / 610);
     } catch (const std::runtime_error& e) {
       throw std::runtime_error(std::string(e.what()) + "; the game is " +
                                (game_.Running() ? "running" : "gone") +
@@ -65,10 +77,14 @@ class GameSession {
   }
 
   // A client point of a window in root coordinates.
+  // A client point of a window (in the game's pixels) in root coordinates: the top-left screen
+  // pixel of it.
   Point At(XClient::Window window, Point client) {
     const Rect g = x_.Geometry(window);
-    return {g.x + client.x, g.y + client.y};
+    return {g.x + scale_ * client.x, g.y + scale_ * client.y};
   }
+  // How many of the screen's pixels one of the game's is wide.
+  [[nodiscard]] int Scale() const { return scale_; }
   void ClickAt(XClient::Window window, Point client, unsigned button = 1) {
     const Point p = At(window, client);
     x_.Click(p.x, p.y, button);
@@ -120,6 +136,7 @@ class GameSession {
   Process game_;
   XClient x_;
   XClient::Window board_ = 0;
+  int scale_ = 1;
   std::optional<XClient::Window> pattern_;
 };
 

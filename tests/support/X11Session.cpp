@@ -176,16 +176,17 @@ std::vector<std::string> ManagerCommand(WindowManager windowManager) {
 XServer::XServer(bool windowManager, int width, int height)
     : XServer(windowManager ? WindowManager::Openbox : WindowManager::NoManager, width, height) {}
 
-XServer::XServer(WindowManager windowManager, int width, int height) : manager_(windowManager) {
+XServer::XServer(WindowManager windowManager, int width, int height, const std::string& resources)
+    : manager_(windowManager) {
   try {
-    Start(width, height);
+    Start(width, height, resources);
   } catch (...) {
     Stop();  // what did start goes again: the destructor of a half-made server never runs
     throw;
   }
 }
 
-void XServer::Start(int width, int height) {
+void XServer::Start(int width, int height, const std::string& resources) {
   char runtime[] = "/tmp/lampenring-runtime-XXXXXX";
   if (mkdtemp(runtime) == nullptr) throw std::runtime_error("cannot create a runtime directory");
   runtime_ = runtime;
@@ -212,6 +213,15 @@ void XServer::Start(int width, int height) {
   close(fds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
   display_ = ":" + number;
+  if (!resources.empty()) {
+    // What xrdb -merge leaves on the root window, where every client reads it as it starts.
+    _XDisplay* display = XOpenDisplay(display_.c_str());
+    if (display == nullptr) throw std::runtime_error("cannot connect to " + display_);
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.c_str()),
+                    static_cast<int>(resources.size()));
+    XCloseDisplay(display);
+  }
   if (manager_ != WindowManager::NoManager) StartManager();
 }
 

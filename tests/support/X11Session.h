@@ -75,7 +75,10 @@ class XServer {
  public:
   // Openbox, or none.
   explicit XServer(bool windowManager = false, int width = 1280, int height = 1024);
-  explicit XServer(WindowManager windowManager, int width = 1280, int height = 1024);
+  // `resources` become the server's resource database (what xrdb loads: "Xft.dpi: 192", say)
+  // before any client connects.
+  explicit XServer(WindowManager windowManager, int width = 1280, int height = 1024,
+                   const std::string& resources = {});
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -89,7 +92,7 @@ class XServer {
   [[nodiscard]] std::string ManagerOutput() const;
 
  private:
-  void Start(int width, int height);
+  void Start(int width, int height, const std::string& resources);
   void StartManager();
   void Stop();
   WindowManager manager_ = WindowManager::NoManager;

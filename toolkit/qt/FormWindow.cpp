@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "QtBackend.h"
@@ -156,8 +157,12 @@ void FormWindow::moveEvent(QMoveEvent* event) {
 }
 
 TPoint FormWindow::Observed(const QMouseEvent& event) {
-  const QPoint client = event.position().toPoint();
-  const QPoint origin = event.globalPosition().toPoint() - client;
+  // On a scaled desktop a screen pixel is part of one of the game's: the one it lies in.
+  const auto whole = [](QPointF p) {
+    return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+  };
+  const QPoint client = whole(event.position());
+  const QPoint origin = whole(event.globalPosition()) - client;
   const QPoint inFrame = geometry().topLeft() - frameGeometry().topLeft();
   const TPoint frame{origin.x() - inFrame.x(), origin.y() - inFrame.y()};
   if (requested_ && *requested_ != frame) {

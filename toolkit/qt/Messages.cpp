@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "QtBackend.h"
@@ -40,9 +42,10 @@ class PlacedMessageBox final : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     // The box takes its final size as it is shown, before its window is mapped.
     QMessageBox::showEvent(event);
-    if (const std::optional<QMargins> frame = X11RequestFrameExtents(*this)) {
-      setGeometry(
-          QRect(Target(size().grownBy(*frame)) + QPoint(frame->left(), frame->top()), size()));
+    if (const std::optional<QMargins> extents = X11RequestFrameExtents(*this)) {
+      // In the game's pixels, near enough; the screen's pixels are put right once it is shown.
+      const QMargins frame = *extents / Ratio();
+      setGeometry(QRect(Target(size().grownBy(frame)) + QPoint(frame.left(), frame.top()), size()));
     } else {
       move(Target(frameGeometry().size()));  // by what Qt knows of the frame
     }
@@ -71,6 +74,11 @@ class PlacedMessageBox final : public QMessageBox {
     return {place.x, place.y};
   }
 
+  // The screen's pixels to one of the game's.
+  [[nodiscard]] int Ratio() const {
+    return std::max(1, static_cast<int>(std::lround(devicePixelRatioF())));
+  }
+
   void Restore() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
       if (window != this && window->isVisible() && window->isMinimized()) {
@@ -91,7 +99,10 @@ class PlacedMessageBox final : public QMessageBox {
       settle_.start();
       return;
     }
-    const QPoint target = Target(visible->size());
+    // In the screen's pixels: on a scaled desktop the frame's edge is an exact multiple of the
+    // scale from the point, which no position in the game's pixels of the client may give.
+    const int ratio = Ratio();
+    const QPoint target = Target(visible->size() / ratio) * ratio;
     if (visible->topLeft() == target) return;
     // Moved by what is missing, from where the server has it: Qt would drop a move to where it
     // believes the box already is.

@@ -12,8 +12,11 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QStringList>
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -106,20 +109,49 @@ std::thread ReadFontConfigurationAhead() {
   return {};
 }
 
+// A factor rounded as Qt rounds the desktop's (RoundPreferFloor): up from .75, else down, and
+// never below 1.
+double WholeFactor(double factor) {
+  const double whole = std::floor(factor);
+  return std::max(1.0, factor - whole >= 0.75 ? whole + 1 : whole);
+}
+
+// The factors a user or desktop may set for Qt, made whole the same way: Qt itself applies them
+// as they stand.
+void WholeScaleFactors() {
+  bool ok = false;
+  const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  if (ok) qputenv("QT_SCALE_FACTOR", QByteArray::number(WholeFactor(factor)));
+  // "2;1.5" or "HDMI-1=2;DP-2=1.5".
+  if (!qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS")) {
+    QStringList screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS").split(u';');
+    for (QString& screen : screens) {
+      const qsizetype equals = screen.lastIndexOf(u'=');
+      const double each = screen.mid(equals + 1).toDouble(&ok);
+      if (ok) screen = screen.left(equals + 1) + QString::number(WholeFactor(each));
+    }
+    qputenv("QT_SCREEN_SCALE_FACTORS", screens.join(u';').toUtf8());
+  }
+}
+
 }  // namespace
 
 void StartQt() {
   if (QCoreApplication::instance() != nullptr) return;
-  // Every size of the game is in 96-DPI pixels: no scaling by the desktop's factor.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  qunsetenv("QT_SCALE_FACTOR");
-  qunsetenv("QT_SCREEN_SCALE_FACTORS");
-  qputenv("QT_FONT_DPI", "96");
   // Positioning, stacking and shaping of the discs need X11; a Wayland session has XWayland.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
+  const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (wayland && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  // The compositor scales XWayland's windows itself: scaled here too, they would be twice so.
+  if (wayland && qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("xcb")) &&
+      !qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   }
+  // Everything the game computes is in 96-DPI pixels; on a desktop set to a larger scale the
+  // discs are drawn that much larger, by a whole factor, so that each of their pixels is an exact
+  // block of the screen's and no edge, colour or shape is smoothed.
+  WholeScaleFactors();
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
   NoSessionBusOfOurOwn();
   std::thread fonts = ReadFontConfigurationAhead();
   static int argc = 1;

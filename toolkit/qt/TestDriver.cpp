@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "QtBackend.h"
 #include "X11.h"
@@ -131,7 +133,11 @@ class QtDriver final : public testing::Driver {
     testing::OpenMessage message;
     message.title = box->windowTitle().toStdString();
     message.text = box->text().toStdString();
-    message.frame = FromQRect(X11VisibleFrame(*box).value_or(box->frameGeometry()));
+    // In the game's pixels, as everything the tests compare it with.
+    const int ratio = std::max(1, static_cast<int>(std::lround(box->devicePixelRatioF())));
+    const std::optional<QRect> visible = X11VisibleFrame(*box);
+    message.frame = FromQRect(visible ? QRect(visible->topLeft() / ratio, visible->size() / ratio)
+                                      : box->frameGeometry());
     message.informationIcon = box->icon() == QMessageBox::Information;
     message.buttons = static_cast<int>(box->buttons().size());
     message.canMinimize = box->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -221,7 +222,9 @@ void WatchConfigureNotifications(void (*seen)(std::uintptr_t window)) {
 std::optional<QPoint> X11FramePosition(const QWidget& window) {
   const std::optional<QRect> frame = FrameGeometry(window);
   if (!frame) return std::nullopt;
-  return frame->topLeft();
+  // The server counts the screen's pixels; the window's position is in the game's.
+  const int ratio = std::max(1, static_cast<int>(std::lround(window.devicePixelRatioF())));
+  return frame->topLeft() / ratio;
 }
 
 std::optional<QRect> X11VisibleFrame(const QWidget& window) {

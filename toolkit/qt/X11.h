@@ -19,29 +19,33 @@ namespace toolkit::qt {
 // not X11; the caller then falls back on Qt's hint.
 bool SetX11StayOnTop(QWidget& window, bool on);
 
-// Where the window's frame really is, asked of the X server: the window manager's frame around
-// it, or the window itself where there is none. Qt's own idea can lag behind, and while a window
-// manager takes a window over Qt briefly reports it at 0,0. Nothing when not on X11.
+// Where the window's frame really is (in the game's pixels), asked of the X server: the window
+// manager's frame around it, or the window itself where there is none. Qt's own idea can lag
+// behind, and while a window manager takes a window over Qt briefly reports it at 0,0. Nothing when
+// not on X11.
 std::optional<QPoint> X11FramePosition(const QWidget& window);
 
 // Calls `seen` with the window of every ConfigureNotify the application receives from now on
 // (the first call installs the watch; later ones do nothing). Nothing when not on X11.
 void WatchConfigureNotifications(void (*seen)(std::uintptr_t window));
 
-// The frame of the window as the player sees it, in root coordinates: the window manager's frame
-// window without the invisible borders some window managers give it. Nothing when not on X11.
+// The frame of the window as the player sees it, in root coordinates (the screen's pixels): the
+// window manager's frame window without the invisible borders some window managers give it. Nothing
+// when not on X11.
 std::optional<QRect> X11VisibleFrame(const QWidget& window);
 
 // Whether a window manager runs on the display (it names itself on the root window).
 bool X11WindowManagerRunning();
 
-// The frame the window manager puts around the window (_NET_FRAME_EXTENTS), once it has said.
+// The frame the window manager puts around the window (_NET_FRAME_EXTENTS, in the screen's
+// pixels), once it has said.
 std::optional<QMargins> X11FrameExtents(const QWidget& window);
 // Asks the window manager before the window is mapped how large its frame will be, and waits a
 // moment for the answer; nothing when there is no window manager or it does not answer.
 std::optional<QMargins> X11RequestFrameExtents(QWidget& window);
 
-// Asks for the window's client to be at a root point, whatever Qt believes of it.
+// Asks for the window's client to be at a root point (in the screen's pixels), whatever Qt
+// believes of it.
 void X11MoveClient(QWidget& window, QPoint topLeft);
 
 // Tells the window manager, before the window is mapped, that the window draws its whole frame
