@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// What both discs share: the colour-key layering and the drag with the left button.
 #include "shell/shell.h"
 
 namespace shell {

@@ -1,5 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// The board's handlers. Its three buttons are never shown; the game calls their click operations:
+// Button1 is the pattern check (after every lamp release), Button2 the reset of the board, Button3
+// the all-lit check (after every lamp press). The pattern disc's own Button1, "neues Muster",
+// draws a new pattern.
 #include "unit1/unit1.h"
 
 #include <limits>

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// The pattern disc's handlers and the pattern generator, its Button1 ("neues Muster").
 #include "unit2/unit2.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// Where there is no user32: the three window calls of the discs on top of the toolkit.
 #ifndef _WIN32
 
 #include "winapi/winapi.h"

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// Components: ownership and the lookup by name.
 #include "toolkit/Classes.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
+// Integer text and the pseudo-random generator.
 #include "toolkit/SysUtils.h"
 
 #include <chrono>
