@@ -18,20 +18,6 @@ using namespace testing_support;  // NOLINT(google-build-using-namespace)
 constexpr int kScale = 2;
 const GameSession::Desktop kDoubled = {WindowManager::Openbox, 3840, 2160, "Xft.dpi:\t192\n"};
 
-// Which of a window's own pixels its shape holds, row by row.
-std::vector<bool> Mask(const std::vector<Rect>& shape, int width, int height) {
-  std::vector<bool> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (const Rect& r : shape) {
-    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, height); ++y) {
-      for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, width); ++x) {
-        mask.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                static_cast<std::size_t>(x)) = true;
-      }
-    }
-  }
-  return mask;
-}
-
 TEST(HighDpi, AtTwiceTheDesktopsScaleEachPixelOfTheDiscIsAnExactBlockOfFour) {
   GameSession s(kDoubled);
   XClient& x = s.X();
@@ -82,11 +68,11 @@ TEST(HighDpi, TheShapeIsTheShapeAtOneToOneScaledByTheFactor) {
     GameSession s;
     const Rect board = s.X().Geometry(s.Board());
     ASSERT_EQ(board.width, 610);
-    single = Mask(s.X().Shape(s.Board()), board.width, board.height);
+    single = ShapeMask(s.X().Shape(s.Board()), board.width, board.height);
   }
   GameSession s({WindowManager::NoManager, 3840, 2160, kDoubled.resources});
   const Rect board = s.X().Geometry(s.Board());
-  const std::vector<bool> doubled = Mask(s.X().Shape(s.Board()), board.width, board.height);
+  const std::vector<bool> doubled = ShapeMask(s.X().Shape(s.Board()), board.width, board.height);
   int differences = 0;
   for (int y = 0; y < board.height; ++y) {
     for (int col = 0; col < board.width; ++col) {

@@ -125,20 +125,6 @@ TEST_P(KeepingWindowsOnScreen, TheAllLitMessageAfterADragPastTheTopStandsByTheBo
   EXPECT_TRUE(s.CloseMessage("Return"));
 }
 
-// Which pixels of a window its shape holds, row by row.
-std::vector<bool> ShapeMask(const std::vector<Rect>& shape, int width, int height) {
-  std::vector<bool> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (const Rect& r : shape) {
-    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, height); ++y) {
-      for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, width); ++x) {
-        mask.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                static_cast<std::size_t>(x)) = true;
-      }
-    }
-  }
-  return mask;
-}
-
 TEST_P(UnderWindowManager, AWindowBelowShowsUnchangedAroundTheDisc) {
   const Desktop& desktop = GetParam();
   GameSession s(desktop.manager);

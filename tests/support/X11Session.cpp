@@ -62,6 +62,19 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
 
 }  // namespace
 
+std::vector<bool> ShapeMask(const std::vector<Rect>& shape, int width, int height) {
+  std::vector<bool> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (const Rect& r : shape) {
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, height); ++y) {
+      for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, width); ++x) {
+        mask.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)) = true;
+      }
+    }
+  }
+  return mask;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Process
 

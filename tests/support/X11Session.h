@@ -33,6 +33,9 @@ struct Rect {
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// Which pixels of a window of that size its shape holds, row by row.
+std::vector<bool> ShapeMask(const std::vector<Rect>& shape, int width, int height);
+
 // A window's title (WM_NAME); empty when it has none.
 std::string WindowName(_XDisplay* display, unsigned long window);
 

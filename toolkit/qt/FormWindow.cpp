@@ -42,15 +42,7 @@ TShiftState ToShiftState(const QMouseEvent& event) {
   if (mods.testFlag(Qt::ShiftModifier)) state |= ssShift;
   if (mods.testFlag(Qt::AltModifier)) state |= ssAlt;
   if (mods.testFlag(Qt::ControlModifier)) state |= ssCtrl;
-  const Qt::MouseButtons buttons = event.buttons();
-  if (buttons.testFlag(Qt::LeftButton)) state |= ssLeft;
-  if (buttons.testFlag(Qt::RightButton)) state |= ssRight;
-  if (buttons.testFlag(Qt::MiddleButton)) state |= ssMiddle;
-  if (buttons.testFlag(Qt::BackButton)) state |= ssExtra1;
-  if ((buttons & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton | Qt::BackButton)) != 0) {
-    state |= ssExtra2;
-  }
-  return state;
+  return state | ButtonState(event.buttons());
 }
 
 Qt::CursorShape ToCursorShape(TCursor cursor) {

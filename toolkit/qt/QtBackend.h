@@ -31,6 +31,9 @@ namespace toolkit::qt {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// The buttons held, as the shift state names them.
+[[nodiscard]] TShiftState ButtonState(Qt::MouseButtons buttons);
+
 // The face painted for a stored font: the named face if installed, else the usual substitutes;
 // sized in pixels and never smoothed, so every text pixel is an exact colour.
 [[nodiscard]] const QFont& FontFor(const TFontSpec& stored);

@@ -77,18 +77,7 @@ class QtApplication final : public backend::NativeApplication {
   TRect WorkArea() override { return Primary(&QScreen::availableGeometry); }
   TRect DesktopRect() override { return Primary(&QScreen::virtualGeometry); }
 
-  TShiftState ButtonsHeld() override {
-    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
-    TShiftState state = 0;
-    if (buttons.testFlag(Qt::LeftButton)) state |= ssLeft;
-    if (buttons.testFlag(Qt::RightButton)) state |= ssRight;
-    if (buttons.testFlag(Qt::MiddleButton)) state |= ssMiddle;
-    if (buttons.testFlag(Qt::BackButton)) state |= ssExtra1;
-    if ((buttons & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton | Qt::BackButton)) != 0) {
-      state |= ssExtra2;
-    }
-    return state;
-  }
+  TShiftState ButtonsHeld() override { return ButtonState(QGuiApplication::mouseButtons()); }
 
   int ShowMessage(const backend::MessageRequest& request) override {
     return qt::ShowMessage(request);
@@ -133,6 +122,19 @@ class QtApplication final : public backend::NativeApplication {
 };
 
 }  // namespace
+
+TShiftState ButtonState(Qt::MouseButtons buttons) {
+  TShiftState state = 0;
+  if (buttons.testFlag(Qt::LeftButton)) state |= ssLeft;
+  if (buttons.testFlag(Qt::RightButton)) state |= ssRight;
+  if (buttons.testFlag(Qt::MiddleButton)) state |= ssMiddle;
+  if (buttons.testFlag(Qt::BackButton)) state |= ssExtra1;
+  // The forward button and any further ones a mouse may have have no names of their own here.
+  if ((buttons & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton | Qt::BackButton)) != 0) {
+    state |= ssExtra2;
+  }
+  return state;
+}
 
 const QFont& FontFor(const TFontSpec& stored) {
   // A handful of fonts in all; each is worked out once.
