@@ -28,6 +28,25 @@ struct Shape {
   friend bool operator==(const Shape&, const Shape&) = default;
 };
 
+// What the window system holds for a layered window: user32's own record on Windows, the
+// stand-in's elsewhere.
+struct Layering {
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+};
+
+bool LayeringOf(HWND hwnd, Layering& layering) {
+#ifdef _WIN32
+  return GetLayeredWindowAttributes(hwnd, &layering.key, &layering.alpha, &layering.flags) != FALSE;
+#else
+  LayeredAttributes attributes;
+  if (!GetLayeredWindowAttributes(hwnd, attributes)) return false;
+  layering = {attributes.key, attributes.alpha, attributes.flags};
+  return true;
+#endif
+}
+
 class DiscLayerTest : public GameTest {
  protected:
   static Shape ShapeOf(toolkit::TForm& form) {
@@ -42,8 +61,8 @@ TEST_F(DiscLayerTest, BothDiscsAreLayeredWithAWhiteKey) {
        {static_cast<toolkit::TForm*>(&Board()), static_cast<toolkit::TForm*>(&Pattern())}) {
     const HWND hwnd = AsHWND(form->GetHandle());
     EXPECT_NE(GetWindowLongA(hwnd, shell::GWL_EXSTYLE) & shell::WS_EX_LAYERED, 0);
-    LayeredAttributes attributes;
-    ASSERT_TRUE(GetLayeredWindowAttributes(hwnd, attributes));
+    Layering attributes;
+    ASSERT_TRUE(LayeringOf(hwnd, attributes));
     EXPECT_EQ(attributes.key, 0x00FFFFFFU);
     EXPECT_EQ(attributes.alpha, 0);
     EXPECT_EQ(attributes.flags, shell::LWA_COLORKEY);
@@ -60,9 +79,13 @@ TEST_F(DiscLayerTest, BothDiscsAreLayeredWithAWhiteKey) {
 TEST_F(DiscLayerTest, OnlyTheLowByteOfTheAlphaIsPassedOnAndTheKeyFollowsTheCall) {
   const HWND hwnd = AsHWND(Board().GetHandle());
   shell::SETTRANSLUCENT(hwnd, 0x005FC068, 0x1234);  // the disc's own green as the key
-  LayeredAttributes attributes;
-  ASSERT_TRUE(GetLayeredWindowAttributes(hwnd, attributes));
+  Layering attributes;
+  ASSERT_TRUE(LayeringOf(hwnd, attributes));
+#ifndef _WIN32
+  // user32 keeps the alpha of a window it blends (LWA_ALPHA) and reports none for one keyed by
+  // its colour alone; the stand-in keeps what it was given.
   EXPECT_EQ(attributes.alpha, 0x34);
+#endif
   EXPECT_EQ(attributes.key, 0x005FC068U);
   const Shape shape = ShapeOf(Board());
   EXPECT_FALSE(shape.contains({208, 150})) << "the green disc is keyed out now";

@@ -5,12 +5,24 @@
 // per press, per message or per repaint add up to far more than the margin over that many.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "support/GameFixture.h"
 #include "toolkit/SysUtils.h"
+
+#ifdef _WIN32
+// After the toolkit's headers: windows.h's macros share names with them.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// windows.h first.
+#include <psapi.h>
+#endif
 
 namespace {
 
@@ -18,23 +30,54 @@ using testing_support::DialogCloser;
 using testing_support::GameTest;
 using testing_support::PressesFor;
 
-// The process's peak resident set (VmHWM) in KiB.
-long PeakRssKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+// The process's peak resident set since the last Reset, in KiB. Linux keeps the peak itself
+// (VmHWM) and starts it afresh on request; Windows keeps a peak that cannot be reset, so there
+// the largest working set seen at each Sample stands in for it.
+class PeakMemory {
+ public:
+  bool Reset() {
+#ifdef _WIN32
+    peak_ = 0;
+    Sample();
+    return peak_ > 0;
+#else
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+#endif
   }
-  return -1;
-}
 
-// Starts the peak afresh from the current resident set, so that what earlier tests in the same
-// process used does not hide what this one adds.
-bool ResetPeakRss() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return clear.good();
+  void Sample() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) != FALSE) {
+      peak_ = std::max(peak_, static_cast<long>(counters.WorkingSetSize / 1024));
+    }
+#endif
+  }
+
+  [[nodiscard]] long PeakKiB() const {
+#ifdef _WIN32
+    return peak_;
+#else
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+#endif
+  }
+
+ private:
+  long peak_ = 0;
+};
+
+long EnvNumber(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
+  return std::strtol(text, nullptr, 10);
 }
 
 class LongPlayTest : public GameTest {
@@ -57,6 +100,8 @@ class LongPlayTest : public GameTest {
   }
 };
 
+// LAMPENRING_LONGPLAY_PATTERNS=<n> changes the length of the play (where each message takes a
+// window system a while to show, say).
 TEST_F(LongPlayTest, MemoryStaysFlatOverTenThousandPatterns) {
 #if defined(__SANITIZE_ADDRESS__)
   // There the resident set is mostly AddressSanitizer's quarantine and bookkeeping, which grow
@@ -64,23 +109,27 @@ TEST_F(LongPlayTest, MemoryStaysFlatOverTenThousandPatterns) {
   GTEST_SKIP() << "peak RSS says nothing about the game under AddressSanitizer";
 #endif
   constexpr int kWarmUp = 100;
-  constexpr int kPatterns = 10000;
+  const long patterns = EnvNumber("LAMPENRING_LONGPLAY_PATTERNS", 10000);
+  ASSERT_GT(patterns, 10 * kWarmUp) << "too short a play to tell growth from warming up";
   constexpr long kMarginKiB = 1024;
   toolkit::RandSeed(20240611);
   EnterPatternStage();
-  ASSERT_TRUE(ResetPeakRss()) << "cannot reset the peak resident set";
+  PeakMemory memory;
+  ASSERT_TRUE(memory.Reset()) << "cannot reset the peak resident set";
   for (int i = 0; i < kWarmUp; ++i) {
     SolveOne();
+    memory.Sample();
     if (HasFatalFailure()) return;
   }
-  const long afterWarmUp = PeakRssKiB();
-  for (int i = kWarmUp; i < kPatterns; ++i) {
+  const long afterWarmUp = memory.PeakKiB();
+  for (long i = kWarmUp; i < patterns; ++i) {
     SolveOne();
+    memory.Sample();
     if (HasFatalFailure()) return;
   }
-  const long afterAll = PeakRssKiB();
+  const long afterAll = memory.PeakKiB();
   std::cout << "long play: peak RSS " << afterWarmUp << " KiB after " << kWarmUp << " patterns, "
-            << afterAll << " KiB after " << kPatterns << std::endl;
+            << afterAll << " KiB after " << patterns << std::endl;
   RecordProperty("peak_rss_kib_after_warm_up", std::to_string(afterWarmUp));
   RecordProperty("peak_rss_kib_after_all", std::to_string(afterAll));
   ASSERT_GT(afterWarmUp, 0);

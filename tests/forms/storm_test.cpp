@@ -9,6 +9,7 @@
 // changes its length, LAMPENRING_STORM_TRACE=1 prints every event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bitset>
@@ -284,8 +285,8 @@ class StormTest : public GameTest {
     for (int i = 0; i < tries; ++i) {
       const int w = model_.patternStage && Chance(0.5) ? 1 : 0;
       TForm& form = FormOf(w);
-      const TPoint p{Between(-20, form.GetClientWidth() + 20),
-                     Between(-20, form.GetClientHeight() + 20)};
+      const TPoint p = Reachable(
+          w, {Between(-20, form.GetClientWidth() + 20), Between(-20, form.GetClientHeight() + 20)});
       const Button button = kButtons.at(Pick(static_cast<int>(kButtons.size())));
       ++events_;
       ++blockedEvents_;
@@ -321,14 +322,49 @@ class StormTest : public GameTest {
             toolkit::TShiftState mods = 0) {
     // Short steps make double clicks now and then, as a quick player does.
     const int later = Chance(0.7) ? Between(1, 60) : Between(450, 1200);
+    // Where the pointer goes: the window's place as the input is given, not after a drag it
+    // makes has moved the window.
+    const TPoint global = Global(form, client);
     Driver().Mouse(form, {kind, client, button, mods, later});
     // Blocked or not, the pointer is there now.
-    model_.pointer = Global(form, client);
+    model_.pointer = global;
+  }
+
+  // Where the pointer stops on the way to a client point of window `w`: on the screen, which a
+  // pointer never leaves (Windows keeps even injected input on it), and where a disc it drags
+  // keeps a part of itself on the screen too. A window manager keeps a part of every window
+  // there (openbox a tenth of it), and would move a disc dragged out further back.
+  TPoint Reachable(int w, TPoint client) {
+    constexpr int kEdge = 64;
+    TForm& form = FormOf(w);
+    const TRect desktop = toolkit::backend::Platform().DesktopRect();
+    int left = desktop.left + kEdge;
+    int top = desktop.top + kEdge;
+    int right = desktop.right - 1 - kEdge;
+    int bottom = desktop.bottom - 1 - kEdge;
+    const Drag& drag = model_.drag.at(static_cast<std::size_t>(w));
+    if (drag.moving) {
+      // The disc follows the pointer: its window's top-left is the pointer less the grabbed
+      // point, which may lie outside the window (pressed there while another button held it).
+      const auto* disc = dynamic_cast<const TControl*>(form.FindComponent("Shape1"));
+      const TPoint grabbed = TPoint{disc->GetLeft(), disc->GetTop()} + TPoint{drag.x0, drag.y0};
+      left = std::max(left, desktop.left + kEdge - form.GetWidth() + grabbed.x);
+      top = std::max(top, desktop.top + kEdge - form.GetHeight() + grabbed.y);
+      right = std::min(right, desktop.right - kEdge + grabbed.x);
+      bottom = std::min(bottom, desktop.bottom - kEdge + grabbed.y);
+    }
+    const TPoint global = Global(form, client);
+    const TPoint kept{std::clamp(global.x, left, std::max(left, right)),
+                      std::clamp(global.y, top, std::max(top, bottom))};
+    return client + (kept - global);
   }
 
   // A point of one of the window's regions: lamps, labels, "neues Muster", the disc, the white
-  // corners, the hidden buttons' places, or (while the pointer is grabbed) anywhere at all.
-  TPoint RandomPoint(int w, bool grabbed) {
+  // corners, the hidden buttons' places, or (while the pointer is grabbed) anywhere the pointer
+  // can go.
+  TPoint RandomPoint(int w, bool grabbed) { return Reachable(w, AnyPoint(w, grabbed)); }
+
+  TPoint AnyPoint(int w, bool grabbed) {
     TForm& form = FormOf(w);
     const int width = form.GetClientWidth();
     const int height = form.GetClientHeight();
@@ -582,7 +618,8 @@ class StormTest : public GameTest {
     while (true) {
       const TPoint p{lamp.GetLeft() + Pick(lamp.GetWidth()),
                      lamp.GetTop() + Pick(lamp.GetHeight())};
-      if (TopmostAt(Board(), p) == &lamp) return p;
+      // A lamp dragged off the screen is out of reach: wherever the pointer stops instead.
+      if (TopmostAt(Board(), p) == &lamp) return Reachable(0, p);
     }
   }
 
@@ -599,6 +636,12 @@ class StormTest : public GameTest {
       }
     }
     const TPoint ende = Centre(*Board().Label3);
+    if (Reachable(0, ende) != ende) {
+      // Dragged off the screen with the board: the player brings it back first.
+      const TRect desktop = toolkit::backend::Platform().DesktopRect();
+      Board().Left = desktop.left;
+      Board().Top = desktop.top;
+    }
     toolkit::backend::Platform().CallLater(0, [this, ende] {
       lastEvent_ = "click on Ende";
       Send(Board(), ende, Button::Left, MouseKind::Press);
