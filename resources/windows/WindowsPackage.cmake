@@ -57,3 +57,20 @@ set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 # The zip holds the installed files in a folder named for the version (CPack's default).
 
 include(CPack)
+
+# The packages as part of the build, for the Linux build's tests under Wine (tests/wine): made
+# again whenever the game is, by `cpack` as scripts/windows.sh runs it.
+option(LAMPENRING_WINDOWS_PACKAGES "Make the installer and the zip with every build" OFF)
+if(LAMPENRING_WINDOWS_PACKAGES)
+  set(lampenring_windows_packages
+      "${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.exe"
+      "${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip")
+  add_custom_command(OUTPUT ${lampenring_windows_packages}
+    COMMAND ${CMAKE_CPACK_COMMAND} --config "${PROJECT_BINARY_DIR}/CPackConfig.cmake"
+            -B "${PROJECT_BINARY_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${PROJECT_BINARY_DIR}/_CPack_Packages"
+    DEPENDS lampenring "${lampenring_windows_resources}/lampenring.ico"
+    WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+    COMMENT "Packing the Windows installer and zip" VERBATIM)
+  add_custom_target(lampenring_windows_packages ALL DEPENDS ${lampenring_windows_packages})
+endif()

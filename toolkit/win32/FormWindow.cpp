@@ -1,0 +1,459 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// A form's window on Win32: one window of our own class, painted by the core into its canvas and
+// shown from there in one piece, its mouse input handed to the core.
+#include <algorithm>
+#include <utility>
+
+#include "Win32Backend.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"LampenringForm";
+constexpr DWORD kBorderedStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kBorderlessStyle = WS_POPUP;
+// Our own moves that the window system may still tell of: a few at most, usually.
+constexpr std::size_t kMaxEchoes = 32;
+// The window's own message: what was invalidated in the last turn goes to Windows.
+constexpr UINT kInvalidated = WM_APP + 1;
+constexpr TShiftState kButtonsHeld = ssLeft | ssRight | ssMiddle | ssExtra1 | ssExtra2;
+
+std::vector<FormWindow*>& Windows() {
+  static std::vector<FormWindow*> windows;
+  return windows;
+}
+
+HCURSOR CursorHandle(TCursor cursor) {
+  switch (cursor) {
+    case crHandPoint:
+      return LoadCursorW(nullptr, IDC_HAND);
+    case crCross:
+      return LoadCursorW(nullptr, IDC_CROSS);
+    case crIBeam:
+      return LoadCursorW(nullptr, IDC_IBEAM);
+    default:
+      return LoadCursorW(nullptr, IDC_ARROW);
+  }
+}
+
+DWORD Style(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+}
+DWORD ExStyle(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+}
+
+}  // namespace
+
+void FormWindow::RegisterWindowClass() {
+  static const bool registered = [] {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    // A second press of a button soon after the first comes as a double click.
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = instance;
+    // The executable's own icon (its resource script names it MAINICON), for the task bar.
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    // No background and no class cursor: the core paints every pixel, the window sets the
+    // cursor its control asks for.
+    windowClass.lpszClassName = kFormClass;
+    return RegisterClassExW(&windowClass) != 0;
+  }();
+  static_cast<void>(registered);
+}
+
+FormWindow::FormWindow(backend::WindowEvents& events) : events_(events) {
+  RegisterWindowClass();
+  hwnd_ = CreateWindowExW(0, kFormClass, L"", kBorderedStyle, 0, 0, 0, 0, nullptr, nullptr,
+                          GetModuleHandleW(nullptr), this);
+  Windows().push_back(this);
+}
+
+FormWindow::~FormWindow() {
+  std::erase(Windows(), this);
+  if (hwnd_ != nullptr) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+const std::vector<FormWindow*>& FormWindow::All() {
+  return Windows();
+}
+
+FormWindow* FormWindow::Of(HWND hwnd) {
+  for (FormWindow* window : Windows()) {
+    if (window->hwnd_ == hwnd && hwnd != nullptr) return window;
+  }
+  return nullptr;
+}
+
+// -- the window as the core sees it ---------------------------------------------------------------
+
+void FormWindow::SetVisible(bool visible) {
+  ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+}
+
+bool FormWindow::Visible() const {
+  return IsWindowVisible(hwnd_) != FALSE;
+}
+
+TPoint FormWindow::FramePosition() {
+  RECT frame{};
+  GetWindowRect(hwnd_, &frame);
+  return {frame.left, frame.top};
+}
+
+void FormWindow::MoveFrame(TPoint topLeft) {
+  echoes_.push_back(topLeft);
+  if (echoes_.size() > kMaxEchoes) echoes_.erase(echoes_.begin());
+  moving_ = true;
+  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  moving_ = false;
+}
+
+bool FormWindow::StaleEcho(TPoint to) {
+  // Where a window manager stands between the window and the screen (Wine under X11), it tells
+  // of each move it carried out, a while later, and the window is set there again: after a
+  // quick series of moves, to places it has already left, and a dragged disc would jump back
+  // and forth. The telling of a place that a later move of ours has since replaced is not
+  // followed; a move to anywhere else is the window system's own, and is.
+  const auto found = std::find(echoes_.begin(), echoes_.end(), to);
+  if (found == echoes_.end()) {
+    echoes_.clear();
+    return false;
+  }
+  const bool latest = found + 1 == echoes_.end();
+  echoes_.erase(echoes_.begin(), found + 1);
+  return !latest;
+}
+
+TSize FormWindow::FrameSize() const {
+  RECT frame{};
+  GetWindowRect(hwnd_, &frame);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+TPoint FormWindow::ClientToScreen(TPoint client) {
+  POINT point{client.x, client.y};
+  ::ClientToScreen(hwnd_, &point);
+  return {point.x, point.y};
+}
+
+TSize FormWindow::ClientSize() const {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  return {client.right, client.bottom};
+}
+
+void FormWindow::SetClientSize(TSize size) {
+  RECT frame{0, 0, std::max(size.width, 0), std::max(size.height, 0)};
+  AdjustWindowRectEx(&frame, Style(hwnd_), FALSE, ExStyle(hwnd_));
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetCaption(const std::string& utf8) {
+  SetWindowTextW(hwnd_, Wide(utf8).c_str());
+}
+
+void FormWindow::SetBorderless(bool borderless) {
+  const DWORD style = Style(hwnd_);
+  const DWORD wanted = (style & WS_VISIBLE) | (borderless ? kBorderlessStyle : kBorderedStyle);
+  if (wanted == style) return;
+  // The client keeps its size and the frame its place; the frame grows or shrinks around it.
+  const TSize client = ClientSize();
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+  SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetClientSize(client);
+}
+
+void FormWindow::SetStayOnTop(bool on) {
+  SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetColorKey(std::optional<TPixel> key) {
+  // The game's own layering calls are user32's on Windows and reach the window directly; this is
+  // the toolkit's way to the same, and Windows keys the window by itself.
+  const DWORD exStyle = ExStyle(hwnd_);
+  if (!key) {
+    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle & ~WS_EX_LAYERED));
+    return;
+  }
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle | WS_EX_LAYERED));
+  SetLayeredWindowAttributes(hwnd_, ToCOLORREF(*key), 0, LWA_COLORKEY);
+}
+
+void FormWindow::Invalidate(const TRect& area) {
+  // Gathered and handed to Windows once per turn of the loop: a change of several controls in
+  // a row costs one update, and a control painted at once (Repaint) leaves none.
+  if (area.Empty()) return;
+  if (pending_.Empty()) PostMessageW(hwnd_, kInvalidated, 0, 0);
+  pending_ = pending_.United(area);
+}
+
+void FormWindow::Repaint(const TRect& area) {
+  const TSize size = ClientSize();
+  const TRect r = area.Intersected({0, 0, size.width, size.height});
+  if (r.Empty()) return;
+  if (!Visible()) {
+    // Painted whole when it is shown.
+    Invalidate(r);
+    return;
+  }
+  // Painted and shown at once, without a trip through the window's update region and WM_PAINT:
+  // a lamp press paints three lamps one after the other.
+  canvas_.Resize(size);
+  {
+    CanvasPainter painter(canvas_);
+    events_.Paint(painter, r);
+  }
+  HDC dc = GetDC(hwnd_);
+  BitBlt(dc, r.left, r.top, r.Width(), r.Height(), canvas_.Dc(), r.left, r.top, SRCCOPY);
+  ReleaseDC(hwnd_, dc);
+  // What was waiting to be painted there has been.
+  if (r.Intersected(pending_) == pending_) pending_ = {};
+  painted_ = painted_.United(r);
+}
+
+void FormWindow::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  // Windows asks for the cursor as the pointer moves; one that changes under a resting pointer
+  // shows at once.
+  if (PointerOver()) ::SetCursor(CursorHandle(cursor));
+}
+
+bool FormWindow::PointerOver() const {
+  // Known from the moves the window gets and the leave it asked to be told of.
+  return captured_ || tracking_leave_;
+}
+
+// -- painting -------------------------------------------------------------------------------------
+
+void FormWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  const TSize size = ClientSize();
+  canvas_.Resize(size);
+  const TRect area = FromRECT(paint.rcPaint).Intersected({0, 0, size.width, size.height});
+  if (!area.Empty()) {
+    {
+      CanvasPainter painter(canvas_);
+      events_.Paint(painter, area);
+    }
+    // All of the area in one blit from the finished picture: nothing half-painted is seen.
+    BitBlt(dc, area.left, area.top, area.Width(), area.Height(), canvas_.Dc(), area.left, area.top,
+           SRCCOPY);
+    painted_ = painted_.United(area);
+  }
+  EndPaint(hwnd_, &paint);
+}
+
+Canvas& FormWindow::Painted() {
+  const TSize size = ClientSize();
+  if (Visible()) {
+    UpdateWindow(hwnd_);
+  } else {
+    // A hidden window is not painted; what it would show is.
+    canvas_.Resize(size);
+    CanvasPainter painter(canvas_);
+    events_.Paint(painter, {0, 0, size.width, size.height});
+  }
+  return canvas_;
+}
+
+TRect FormWindow::TakePainted() {
+  return std::exchange(painted_, TRect{});
+}
+
+// -- input ----------------------------------------------------------------------------------------
+
+TPoint FormWindow::MessagePoint() const {
+  const DWORD at = GetMessagePos();
+  POINT origin{0, 0};
+  ::ClientToScreen(hwnd_, &origin);
+  return {static_cast<short>(LOWORD(at)) - origin.x, static_cast<short>(HIWORD(at)) - origin.y};
+}
+
+void FormWindow::MouseButton(UINT message, WPARAM wParam) {
+  TMouseButton button = mbLeft;
+  bool down = true;
+  bool twice = false;
+  switch (message) {
+    case WM_LBUTTONDBLCLK:
+      twice = true;
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
+      break;
+    case WM_LBUTTONUP:
+      down = false;
+      break;
+    case WM_RBUTTONDBLCLK:
+      twice = true;
+      [[fallthrough]];
+    case WM_RBUTTONDOWN:
+      button = mbRight;
+      break;
+    case WM_RBUTTONUP:
+      button = mbRight;
+      down = false;
+      break;
+    case WM_MBUTTONDBLCLK:
+      twice = true;
+      [[fallthrough]];
+    case WM_MBUTTONDOWN:
+      button = mbMiddle;
+      break;
+    case WM_MBUTTONUP:
+      button = mbMiddle;
+      down = false;
+      break;
+    case WM_XBUTTONDBLCLK:
+      twice = true;
+      [[fallthrough]];
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+      // The back button, and the forward one (further buttons have no message of their own).
+      button = GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? mbExtra1 : mbExtra2;
+      down = message != WM_XBUTTONUP;
+      break;
+    default:
+      return;
+  }
+  const TPoint client = MessagePoint();
+  const TShiftState shift = KeyboardShiftState() | (twice ? TShiftState{ssDouble} : 0U);
+  if (down) {
+    // Held, the mouse stays with this window wherever it goes, until the last button is up:
+    // fast drags and releases outside the window are not lost.
+    if (!captured_) {
+      SetCapture(hwnd_);
+      captured_ = true;
+    }
+    events_.MouseDown(button, shift, client);
+    return;
+  }
+  if ((shift & kButtonsHeld) == 0 && captured_) {
+    captured_ = false;
+    ReleaseCapture();
+  }
+  events_.MouseUp(button, shift, client);
+}
+
+void FormWindow::MouseMoved() {
+  if (!tracking_leave_) {
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = hwnd_;
+    tracking_leave_ = TrackMouseEvent(&track) != FALSE;
+  }
+  events_.MouseMove(KeyboardShiftState(), MessagePoint());
+}
+
+void FormWindow::KeepPressThroughModal() {
+  if ((KeyboardShiftState() & kButtonsHeld) == 0) return;
+  // The rest of a press begun here before the modal window still comes here: its moves and
+  // releases, also those outside the window.
+  SetCapture(hwnd_);
+  captured_ = true;
+}
+
+// -- the window procedure -------------------------------------------------------------------------
+
+LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = FromInteger<const CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<FormWindow*>(create->lpCreateParams);
+    // Known from the first message on, before CreateWindowExW has returned it.
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = FromInteger<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers every pixel
+    case WM_SIZE:
+      canvas_.Resize(ClientSize());
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_WINDOWPOSCHANGING: {
+      auto* change = FromInteger<WINDOWPOS*>(lParam);
+      if (!moving_ && (change->flags & SWP_NOMOVE) == 0 && StaleEcho({change->x, change->y})) {
+        change->flags |= SWP_NOMOVE;
+      }
+      break;
+    }
+    case WM_GETMINMAXINFO: {
+      // As small as the form says, also with a frame.
+      auto* limits = FromInteger<MINMAXINFO*>(lParam);
+      limits->ptMinTrackSize = {0, 0};
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (FromInteger<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(CursorHandle(cursor_));
+        return TRUE;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      MouseMoved();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+      MouseButton(message, wParam);
+      return 0;
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+    case WM_XBUTTONUP:
+      MouseButton(message, wParam);
+      return TRUE;
+    case kInvalidated:
+      if (!pending_.Empty()) {
+        const RECT r = ToRECT(std::exchange(pending_, TRect{}));
+        InvalidateRect(hwnd_, &r, FALSE);
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Taken by another window (a message box's), or let go of.
+      captured_ = FromInteger<HWND>(lParam) == hwnd_;
+      return 0;
+    case WM_MOUSELEAVE:
+      tracking_leave_ = false;
+      events_.MouseLeave();
+      return 0;
+    case WM_CLOSE:
+      // The form decides: it hides its window, and the main form's closing ends the game.
+      events_.CloseRequested();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace toolkit::win32

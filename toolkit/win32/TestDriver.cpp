@@ -1,0 +1,445 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The test driver on Win32: the pointer put where the input is, as a mouse puts it, and the mouse
+// messages posted the way Windows posts them (to the window holding the mouse, the second press
+// of a quick pair as a double click, the thread's key state up to date), so that the back end
+// meets them exactly as it meets a player's. Pixels come from the window's own picture, the open
+// message from Windows' own box.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Win32Backend.h"
+#include "toolkit/core/KeyShape.h"
+#include "toolkit/testing/Driver.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+using testing::Button;
+using testing::MouseKind;
+
+// What Windows sends for a button.
+struct ButtonMessages {
+  int key;
+  UINT down;
+  UINT twice;
+  UINT up;
+  WORD xbutton;
+};
+
+ButtonMessages MessagesOf(Button button) {
+  switch (button) {
+    case Button::Left:
+      return {VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, 0};
+    case Button::Right:
+      return {VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_RBUTTONUP, 0};
+    case Button::Middle:
+      return {VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, WM_MBUTTONUP, 0};
+    case Button::Back:
+      return {VK_XBUTTON1, WM_XBUTTONDOWN, WM_XBUTTONDBLCLK, WM_XBUTTONUP, XBUTTON1};
+    case Button::Forward:
+    case Button::Extra:
+      // Windows has messages for five buttons; a mouse's further ones reach a program, if at
+      // all, as the last of them.
+      return {VK_XBUTTON2, WM_XBUTTONDOWN, WM_XBUTTONDBLCLK, WM_XBUTTONUP, XBUTTON2};
+  }
+  return MessagesOf(Button::Left);
+}
+
+FormWindow& WindowOf(TForm& form) {
+  return dynamic_cast<FormWindow&>(form.Native());
+}
+
+bool HasClass(HWND window, const wchar_t* name) {
+  wchar_t found[32] = {};
+  GetClassNameW(window, found, 32);
+  return std::wstring_view(found) == name;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  if (IsWindowVisible(window) != FALSE && HasClass(window, L"#32770")) {
+    *FromInteger<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The message box open on this thread, if one is.
+HWND OpenBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM children) {
+  FromInteger<std::vector<HWND>*>(children)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> ChildrenOf(HWND window) {
+  std::vector<HWND> children;
+  EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+// Hands on what is queued, as a thread's message loop does; a dialog's keys go through the
+// dialog manager first, as in the dialog's own loop. The end of the loop is left for the loop
+// that waits for it.
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root != nullptr && HasClass(root, L"#32770") && IsDialogMessageW(root, &message) != FALSE) {
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// Pumps until `done` holds or `timeout` passes; whether it held.
+template <class Condition>
+bool PumpUntil(Condition done, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    Pump();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+class Win32Driver final : public testing::Driver {
+ public:
+  void Mouse(TForm& form, const testing::MouseInput& input) override {
+    FormWindow& window = WindowOf(form);
+    const TPoint screen = window.ClientToScreen(input.client);
+    modifiers_ = input.modifiers;
+    // Held, the mouse belongs to the window that took the press, wherever the pointer is.
+    HWND target = window.Hwnd();
+    if (const FormWindow* holder = FormWindow::Of(GetCapture())) target = holder->Hwnd();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (input.kind == MouseKind::Move || cursor.x != screen.x || cursor.y != screen.y) {
+      // The pointer goes there as a mouse takes it: Windows sends the move itself, to the
+      // window it finds there or the one holding the mouse.
+      UpdateKeyState();
+      SetCursorPos(screen.x, screen.y);
+      Pump();
+    }
+    clock_ += input.msLater;
+    if (input.kind == MouseKind::Move) return;
+
+    const ButtonMessages messages = MessagesOf(input.button);
+    const bool press = input.kind == MouseKind::Press;
+    if (press) {
+      held_.push_back(input.button);
+    } else {
+      const auto found = std::find(held_.begin(), held_.end(), input.button);
+      if (found != held_.end()) held_.erase(found);
+    }
+    UpdateKeyState();
+    UINT message = press ? messages.down : messages.up;
+    if (press) {
+      const bool twice = IsDoubleClick(target, input.button, screen);
+      if (twice) message = messages.twice;
+      last_press_ = LastPress{target, input.button, screen, clock_, twice};
+    }
+    POINT origin{0, 0};
+    ::ClientToScreen(target, &origin);
+    const LPARAM at = MAKELPARAM(screen.x - origin.x, screen.y - origin.y);
+    const WPARAM keys = MouseKeys() | (messages.xbutton != 0 ? MAKEWPARAM(0, messages.xbutton) : 0);
+    PostMessageW(target, message, keys, at);
+    Pump();
+  }
+
+  void ProcessEvents() override {
+    for (int turn = 0; turn < 3; ++turn) Pump();
+  }
+
+  bool WaitExposed(TForm& form) override {
+    HWND hwnd = WindowOf(form).Hwnd();
+    return PumpUntil(
+        [&] { return IsWindowVisible(hwnd) != FALSE && GetUpdateRect(hwnd, nullptr, FALSE) == 0; },
+        std::chrono::seconds(5));
+  }
+
+  bool RunUntilQuit(std::chrono::milliseconds timeout) override {
+    bool timedOut = false;
+    backend::NativeApplication& platform = backend::Platform();
+    const int guard = platform.CallLater(static_cast<int>(timeout.count()), [&] {
+      timedOut = true;
+      platform.Quit();
+    });
+    platform.Run();
+    if (!timedOut) platform.Cancel(guard);
+    return !timedOut;
+  }
+
+  testing::Image Pixels(TForm& form) override {
+    Canvas& canvas = WindowOf(form).Painted();
+    const TSize size = canvas.Size();
+    testing::Image image{size.width, size.height, {}};
+    const std::uint32_t* bits = canvas.Bits();
+    if (bits == nullptr) return image;
+    const std::size_t count =
+        static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    image.pixels.assign(bits, bits + count);
+    for (std::uint32_t& pixel : image.pixels) pixel &= 0x00FFFFFFU;
+    return image;
+  }
+
+  std::vector<TRect> Shape(TForm& form) override {
+    FormWindow& window = WindowOf(form);
+    const TSize size = window.ClientSize();
+    // What Windows keys away: the pixels of exactly the key of a layered window that has one.
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    const bool layered =
+        (static_cast<DWORD>(GetWindowLongPtrW(window.Hwnd(), GWL_EXSTYLE)) & WS_EX_LAYERED) != 0;
+    if (!layered || GetLayeredWindowAttributes(window.Hwnd(), &key, &alpha, &flags) == FALSE ||
+        (flags & LWA_COLORKEY) == 0) {
+      return {{0, 0, size.width, size.height}};
+    }
+    Canvas& canvas = window.Painted();
+    core::KeyShape shape;
+    shape.Reset(canvas.Size());
+    if (const std::uint32_t* bits = canvas.Bits()) {
+      shape.Update({0, 0, canvas.Size().width, canvas.Size().height}, bits, canvas.Size().width,
+                   FromCOLORREF(key));
+    }
+    return shape.Rects();
+  }
+
+  TPoint NativeFramePosition(TForm& form) override {
+    RECT frame{};
+    GetWindowRect(WindowOf(form).Hwnd(), &frame);
+    return {frame.left, frame.top};
+  }
+
+  TCursor Cursor(TForm& form) override {
+    FormWindow& window = WindowOf(form);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    if (GetCapture() != window.Hwnd() && WindowFromPoint(pointer) != window.Hwnd()) {
+      return window.ShownCursor();
+    }
+    // Over the window: the cursor Windows shows.
+    const HCURSOR shown = GetCursor();
+    if (shown == LoadCursorW(nullptr, IDC_HAND)) return crHandPoint;
+    if (shown == LoadCursorW(nullptr, IDC_CROSS)) return crCross;
+    if (shown == LoadCursorW(nullptr, IDC_IBEAM)) return crIBeam;
+    return crDefault;
+  }
+
+  TRect TakePaintedArea(TForm& form) override { return WindowOf(form).TakePainted(); }
+
+  std::optional<testing::OpenMessage> Message() override {
+    HWND box = OpenBox();
+    if (box == nullptr) return std::nullopt;
+    testing::OpenMessage message;
+    message.title = Utf8(TextOf(box));
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    message.frame = FromRECT(frame);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
+    message.canMinimize = (style & WS_MINIMIZEBOX) != 0;
+    message.canMaximize = (style & WS_MAXIMIZEBOX) != 0;
+    HICON icon = nullptr;
+    for (HWND child : ChildrenOf(box)) {
+      if (HasClass(child, L"Button")) {
+        if (IsWindowVisible(child) != FALSE) ++message.buttons;
+        continue;
+      }
+      if (!HasClass(child, L"Static")) continue;
+      const auto childStyle = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+      if ((childStyle & SS_TYPEMASK) == SS_ICON) {
+        icon = FromInteger<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+      } else if (message.text.empty()) {
+        message.text = Utf8(TextOf(child));
+      }
+    }
+    message.informationIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_INFORMATION);
+    return message;
+  }
+
+  void CloseMessage(testing::CloseBy how) override {
+    HWND box = OpenBox();
+    if (box == nullptr) return;
+    switch (how) {
+      case testing::CloseBy::Return:
+        Key(box, VK_RETURN);
+        break;
+      case testing::CloseBy::Escape:
+        Key(box, VK_ESCAPE);
+        break;
+      case testing::CloseBy::OkButton:
+        ClickButton(box);
+        break;
+      case testing::CloseBy::WindowClose:
+        PostMessageW(box, WM_CLOSE, 0, 0);
+        break;
+    }
+    // The box goes out of sight at once; its own loop ends once this returns to it.
+    PumpUntil([&] { return IsWindowVisible(box) == FALSE; }, std::chrono::seconds(2));
+  }
+
+  std::optional<std::string> ShownHint() override {
+    HWND hint = ShownHintWindow();
+    if (hint == nullptr) return std::nullopt;
+    return Utf8(TextOf(hint));
+  }
+
+  testing::ResolvedFont Resolve(const TFontSpec& font) override {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ original = SelectObject(dc, FontFor(font));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, original);
+    DeleteDC(dc);
+    return {Utf8(face), static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading),
+            metrics.tmWeight >= FW_BOLD};
+  }
+
+ private:
+  struct LastPress {
+    HWND window;
+    Button button;
+    TPoint at;
+    long long time;
+    bool twice;
+  };
+
+  // Windows' rule: the same button again on the same window, soon enough and close enough to the
+  // first press, on a window whose class asks for double clicks; a third press starts anew.
+  [[nodiscard]] bool IsDoubleClick(HWND target, Button button, TPoint at) const {
+    if (!last_press_ || last_press_->twice || last_press_->window != target ||
+        last_press_->button != button) {
+      return false;
+    }
+    const auto classStyle = static_cast<UINT>(GetClassLongPtrW(target, GCL_STYLE));
+    return (classStyle & CS_DBLCLKS) != 0 &&
+           clock_ - last_press_->time <= static_cast<long long>(GetDoubleClickTime()) &&
+           std::abs(at.x - last_press_->at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(at.y - last_press_->at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  }
+
+  [[nodiscard]] bool Holds(Button button) const {
+    return std::find(held_.begin(), held_.end(), button) != held_.end();
+  }
+
+  [[nodiscard]] WPARAM MouseKeys() const {
+    WPARAM keys = 0;
+    if (Holds(Button::Left)) keys |= MK_LBUTTON;
+    if (Holds(Button::Right)) keys |= MK_RBUTTON;
+    if (Holds(Button::Middle)) keys |= MK_MBUTTON;
+    if (Holds(Button::Back)) keys |= MK_XBUTTON1;
+    if (Holds(Button::Forward) || Holds(Button::Extra)) keys |= MK_XBUTTON2;
+    if ((modifiers_ & ssShift) != 0) keys |= MK_SHIFT;
+    if ((modifiers_ & ssCtrl) != 0) keys |= MK_CONTROL;
+    return keys;
+  }
+
+  // The thread's key state as Windows would have it once the input is taken from the queue:
+  // the buttons held and the modifier keys of the input.
+  void UpdateKeyState() const {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const auto set = [&keys](int key, bool down) {
+      auto& state = keys[static_cast<std::size_t>(key)];
+      state = static_cast<BYTE>((state & 0x01U) | (down ? 0x80U : 0U));
+    };
+    set(VK_LBUTTON, Holds(Button::Left));
+    set(VK_RBUTTON, Holds(Button::Right));
+    set(VK_MBUTTON, Holds(Button::Middle));
+    set(VK_XBUTTON1, Holds(Button::Back));
+    set(VK_XBUTTON2, Holds(Button::Forward) || Holds(Button::Extra));
+    for (const auto& [key, side, flag] :
+         {std::tuple{VK_SHIFT, VK_LSHIFT, ssShift}, std::tuple{VK_CONTROL, VK_LCONTROL, ssCtrl},
+          std::tuple{VK_MENU, VK_LMENU, ssAlt}}) {
+      set(key, (modifiers_ & flag) != 0);
+      set(side, (modifiers_ & flag) != 0);
+    }
+    SetKeyboardState(keys);
+  }
+
+  // A key pressed and let go while the box has the focus.
+  static void Key(HWND box, int key) {
+    HWND focus = GetFocus();
+    HWND target = focus != nullptr && (focus == box || IsChild(box, focus) != FALSE) ? focus : box;
+    const auto scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC));
+    PostMessageW(target, WM_KEYDOWN, static_cast<WPARAM>(key), 1 | (scan << 16));
+    PostMessageW(target, WM_KEYUP, static_cast<WPARAM>(key),
+                 static_cast<LPARAM>(1 | (scan << 16) | (3LL << 30)));
+    Pump();
+  }
+
+  // A left click on the box's OK button (its first one, if it has no OK).
+  void ClickButton(HWND box) {
+    HWND button = GetDlgItem(box, IDOK);
+    if (button == nullptr) {
+      for (HWND child : ChildrenOf(box)) {
+        if (HasClass(child, L"Button") && IsWindowVisible(child) != FALSE) {
+          button = child;
+          break;
+        }
+      }
+    }
+    if (button == nullptr) return;
+    RECT area{};
+    GetClientRect(button, &area);
+    POINT centre{area.right / 2, area.bottom / 2};
+    const LPARAM at = MAKELPARAM(centre.x, centre.y);
+    ::ClientToScreen(button, &centre);
+    modifiers_ = 0;
+    UpdateKeyState();
+    SetCursorPos(centre.x, centre.y);
+    Pump();
+    held_.push_back(Button::Left);
+    UpdateKeyState();
+    PostMessageW(button, WM_LBUTTONDOWN, MouseKeys(), at);
+    Pump();
+    held_.erase(std::find(held_.begin(), held_.end(), Button::Left));
+    UpdateKeyState();
+    PostMessageW(button, WM_LBUTTONUP, MouseKeys(), at);
+    Pump();
+  }
+
+  std::vector<Button> held_;
+  TShiftState modifiers_ = 0;
+  long long clock_ = 0;
+  std::optional<LastPress> last_press_;
+};
+
+}  // namespace
+
+}  // namespace toolkit::win32
+
+namespace toolkit::testing {
+
+Driver& TheDriver() {
+  static win32::Win32Driver driver;
+  return driver;
+}
+
+}  // namespace toolkit::testing

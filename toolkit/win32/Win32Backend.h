@@ -1,0 +1,182 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The Win32 back end's own declarations, shared by its files and its test driver. Nothing outside
+// toolkit/win32/ includes this header.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Before windows.h, whose macros share names with the toolkit's (ANSI_CHARSET, ...).
+#include "toolkit/core/Backend.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace toolkit::win32 {
+
+// Text crosses into Windows as UTF-16 and comes back as UTF-8; the core knows only UTF-8.
+[[nodiscard]] std::wstring Wide(std::string_view utf8);
+[[nodiscard]] std::string Utf8(std::wstring_view utf16);
+
+// Windows hands pointers and handles over in integers: message parameters, a window's data.
+template <class T, class Integer>
+[[nodiscard]] T FromInteger(Integer value) {
+  return reinterpret_cast<T>(value);  // NOLINT(performance-no-int-to-ptr)
+}
+
+[[nodiscard]] inline RECT ToRECT(const TRect& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+[[nodiscard]] inline TRect FromRECT(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+// A painter's pixel (0xAARRGGBB) as GDI's colour (0x00BBGGRR), and back.
+[[nodiscard]] inline COLORREF ToCOLORREF(TPixel pixel) {
+  return RGB((pixel >> 16U) & 0xFFU, (pixel >> 8U) & 0xFFU, pixel & 0xFFU);
+}
+[[nodiscard]] inline TPixel FromCOLORREF(COLORREF colour) {
+  return 0xFF000000U | (static_cast<TPixel>(GetRValue(colour)) << 16U) |
+         (static_cast<TPixel>(GetGValue(colour)) << 8U) | GetBValue(colour);
+}
+
+// The font painted for a stored font: the named face if Windows has it, else Arial, else what
+// there is of its likes; never smoothed, so every text pixel is an exact colour. Made once per
+// stored font, kept until the process ends.
+[[nodiscard]] HFONT FontFor(const TFontSpec& stored);
+
+// A memory bitmap that a window is painted into and shown from: 32 bits a pixel, top row first,
+// so that its pixels are the painters' own values (0x00RRGGBB) and can be written directly.
+class Canvas {
+ public:
+  Canvas();
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // A bitmap of that size; what it held is gone.
+  void Resize(TSize size);
+  [[nodiscard]] TSize Size() const { return size_; }
+  [[nodiscard]] HDC Dc() const { return dc_; }
+  // The pixels, row by row; GDI's pending drawing is done before they are handed out.
+  [[nodiscard]] std::uint32_t* Bits();
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ original_ = nullptr;
+  std::uint32_t* bits_ = nullptr;
+  TSize size_;
+};
+
+// The core's drawing on a canvas: fills and shapes straight into its pixels, text through GDI.
+class CanvasPainter final : public backend::Painter {
+ public:
+  explicit CanvasPainter(Canvas& canvas);
+  ~CanvasPainter() override;
+  CanvasPainter(const CanvasPainter&) = delete;
+  CanvasPainter& operator=(const CanvasPainter&) = delete;
+
+  void SetClip(const TRect& clip) override;
+  void FillRect(const TRect& area, TPixel colour) override;
+  void DrawPixels(TPoint topLeft, int width, int rows, const TPixel* pixels) override;
+  void DrawString(TPoint topLeft, const TFontSpec& font, TPixel colour,
+                  std::string_view utf8) override;
+
+ private:
+  Canvas& canvas_;
+  TRect clip_;
+  HGDIOBJ original_font_ = nullptr;
+};
+
+// The native window of a form: a window of the back end's own class, painted whole by the core
+// into its canvas and shown from there, its mouse input handed to the core, which finds the
+// control at the point.
+class FormWindow final : public backend::NativeWindow {
+ public:
+  explicit FormWindow(backend::WindowEvents& events);
+  ~FormWindow() override;
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  // backend::NativeWindow
+  [[nodiscard]] THandle Handle() override { return reinterpret_cast<THandle>(hwnd_); }
+  void SetVisible(bool visible) override;
+  [[nodiscard]] bool Visible() const override;
+  [[nodiscard]] TPoint FramePosition() override;
+  void MoveFrame(TPoint topLeft) override;
+  [[nodiscard]] TSize FrameSize() const override;
+  [[nodiscard]] TPoint ClientToScreen(TPoint client) override;
+  [[nodiscard]] TSize ClientSize() const override;
+  void SetClientSize(TSize size) override;
+  void SetCaption(const std::string& utf8) override;
+  void SetBorderless(bool borderless) override;
+  void SetStayOnTop(bool on) override;
+  void SetColorKey(std::optional<TPixel> key) override;
+  void Invalidate(const TRect& area) override;
+  void Repaint(const TRect& area) override;
+  void SetCursor(TCursor cursor) override;
+
+  [[nodiscard]] HWND Hwnd() const { return hwnd_; }
+  [[nodiscard]] TCursor ShownCursor() const { return cursor_; }
+  // The client as the window shows it, painted up to date first (all of it, if the window is
+  // hidden and so has not been painted).
+  [[nodiscard]] Canvas& Painted();
+  // The union of the areas painted since the last call.
+  [[nodiscard]] TRect TakePainted();
+  // After a modal window took the mouse away: the buttons still held go on coming here.
+  void KeepPressThroughModal();
+
+  // Every form window there is, in the order they were made.
+  [[nodiscard]] static const std::vector<FormWindow*>& All();
+  // The form window of a window handle, if it is one.
+  [[nodiscard]] static FormWindow* Of(HWND hwnd);
+  static void RegisterWindowClass();
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint();
+  void MouseButton(UINT message, WPARAM wParam);
+  void MouseMoved();
+  // Where the pointer of the message being handled is, in client coordinates of the window as
+  // it stands now (it may have moved since the message was made).
+  [[nodiscard]] TPoint MessagePoint() const;
+  [[nodiscard]] bool PointerOver() const;
+  // Whether a move of the window to `to` that is not ours only repeats an older move of ours.
+  bool StaleEcho(TPoint to);
+
+  backend::WindowEvents& events_;
+  HWND hwnd_ = nullptr;
+  Canvas canvas_;
+  TRect painted_;
+  TCursor cursor_ = crDefault;
+  bool tracking_leave_ = false;
+  bool captured_ = false;  // the window has the mouse: SetCapture, not yet lost or let go of
+  bool moving_ = false;
+  TRect pending_;               // invalidated, not yet handed to Windows
+  std::vector<TPoint> echoes_;  // our moves not yet told of, oldest first
+};
+
+// The mouse buttons and modifier keys held as of the message being handled (the thread's key
+// state, which Windows brings up to date as each input message is taken from the queue).
+[[nodiscard]] TShiftState KeyboardShiftState();
+
+// -- the message box (Messages.cpp) -------------------------------------------------------------
+
+int ShowMessage(const backend::MessageRequest& request);
+
+// -- the hint window (Win32Platform.cpp) ----------------------------------------------------------
+
+// The hint window shown now, if one is.
+[[nodiscard]] HWND ShownHintWindow();
+
+}  // namespace toolkit::win32
