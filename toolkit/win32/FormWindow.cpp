@@ -71,9 +71,29 @@ void FormWindow::RegisterWindowClass() {
 
 FormWindow::FormWindow(backend::WindowEvents& events) : events_(events) {
   RegisterWindowClass();
-  hwnd_ = CreateWindowExW(0, kFormClass, L"", kBorderedStyle, 0, 0, 0, 0, nullptr, nullptr,
-                          GetModuleHandleW(nullptr), this);
   Windows().push_back(this);
+}
+
+HWND FormWindow::Hwnd() {
+  if (hwnd_ == nullptr) Create();
+  return hwnd_;
+}
+
+RECT FormWindow::DesignedFrame(DWORD style, DWORD exStyle) const {
+  RECT frame{0, 0, std::max(design_.client.width, 0), std::max(design_.client.height, 0)};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  return frame;
+}
+
+void FormWindow::Create() {
+  // Made as the form has been described so far, in one go: the window system sees one window
+  // of its final style, size and place, not a framed one that is reshaped five times.
+  const DWORD style = design_.borderless ? kBorderlessStyle : kBorderedStyle;
+  const DWORD exStyle = design_.topmost ? WS_EX_TOPMOST : 0;
+  const RECT frame = DesignedFrame(style, exStyle);
+  CreateWindowExW(exStyle, kFormClass, design_.caption.c_str(), style, design_.position.x,
+                  design_.position.y, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                  nullptr, GetModuleHandleW(nullptr), this);
 }
 
 FormWindow::~FormWindow() {
@@ -98,20 +118,26 @@ FormWindow* FormWindow::Of(HWND hwnd) {
 // -- the window as the core sees it ---------------------------------------------------------------
 
 void FormWindow::SetVisible(bool visible) {
-  ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+  if (!visible && hwnd_ == nullptr) return;
+  ShowWindow(Hwnd(), visible ? SW_SHOW : SW_HIDE);
 }
 
 bool FormWindow::Visible() const {
-  return IsWindowVisible(hwnd_) != FALSE;
+  return hwnd_ != nullptr && IsWindowVisible(hwnd_) != FALSE;
 }
 
 TPoint FormWindow::FramePosition() {
+  if (hwnd_ == nullptr) return design_.position;
   RECT frame{};
   GetWindowRect(hwnd_, &frame);
   return {frame.left, frame.top};
 }
 
 void FormWindow::MoveFrame(TPoint topLeft) {
+  if (hwnd_ == nullptr) {
+    design_.position = topLeft;
+    return;
+  }
   echoes_.push_back(topLeft);
   if (echoes_.size() > kMaxEchoes) echoes_.erase(echoes_.begin());
   moving_ = true;
@@ -138,23 +164,38 @@ bool FormWindow::StaleEcho(TPoint to) {
 
 TSize FormWindow::FrameSize() const {
   RECT frame{};
-  GetWindowRect(hwnd_, &frame);
+  if (hwnd_ == nullptr) {
+    frame = DesignedFrame(design_.borderless ? kBorderlessStyle : kBorderedStyle,
+                          design_.topmost ? WS_EX_TOPMOST : 0);
+  } else {
+    GetWindowRect(hwnd_, &frame);
+  }
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 TPoint FormWindow::ClientToScreen(TPoint client) {
+  if (hwnd_ == nullptr) {
+    const RECT frame = DesignedFrame(design_.borderless ? kBorderlessStyle : kBorderedStyle,
+                                     design_.topmost ? WS_EX_TOPMOST : 0);
+    return design_.position + TPoint{-frame.left, -frame.top} + client;
+  }
   POINT point{client.x, client.y};
   ::ClientToScreen(hwnd_, &point);
   return {point.x, point.y};
 }
 
 TSize FormWindow::ClientSize() const {
+  if (hwnd_ == nullptr) return design_.client;
   RECT client{};
   GetClientRect(hwnd_, &client);
   return {client.right, client.bottom};
 }
 
 void FormWindow::SetClientSize(TSize size) {
+  if (hwnd_ == nullptr) {
+    design_.client = {std::max(size.width, 0), std::max(size.height, 0)};
+    return;
+  }
   RECT frame{0, 0, std::max(size.width, 0), std::max(size.height, 0)};
   AdjustWindowRectEx(&frame, Style(hwnd_), FALSE, ExStyle(hwnd_));
   SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -162,10 +203,18 @@ void FormWindow::SetClientSize(TSize size) {
 }
 
 void FormWindow::SetCaption(const std::string& utf8) {
+  if (hwnd_ == nullptr) {
+    design_.caption = Wide(utf8);
+    return;
+  }
   SetWindowTextW(hwnd_, Wide(utf8).c_str());
 }
 
 void FormWindow::SetBorderless(bool borderless) {
+  if (hwnd_ == nullptr) {
+    design_.borderless = borderless;
+    return;
+  }
   const DWORD style = Style(hwnd_);
   const DWORD wanted = (style & WS_VISIBLE) | (borderless ? kBorderlessStyle : kBorderedStyle);
   if (wanted == style) return;
@@ -178,6 +227,10 @@ void FormWindow::SetBorderless(bool borderless) {
 }
 
 void FormWindow::SetStayOnTop(bool on) {
+  if (hwnd_ == nullptr) {
+    design_.topmost = on;
+    return;
+  }
   SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -185,7 +238,7 @@ void FormWindow::SetStayOnTop(bool on) {
 void FormWindow::SetColorKey(std::optional<TPixel> key) {
   // The game's own layering calls are user32's on Windows and reach the window directly; this is
   // the toolkit's way to the same, and Windows keys the window by itself.
-  const DWORD exStyle = ExStyle(hwnd_);
+  const DWORD exStyle = ExStyle(Hwnd());
   if (!key) {
     SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle & ~WS_EX_LAYERED));
     return;
@@ -197,7 +250,8 @@ void FormWindow::SetColorKey(std::optional<TPixel> key) {
 void FormWindow::Invalidate(const TRect& area) {
   // Gathered and handed to Windows once per turn of the loop: a change of several controls in
   // a row costs one update, and a control painted at once (Repaint) leaves none.
-  if (area.Empty()) return;
+  // A window not made yet is painted whole when it is shown.
+  if (area.Empty() || hwnd_ == nullptr) return;
   if (pending_.Empty()) PostMessageW(hwnd_, kInvalidated, 0, 0);
   pending_ = pending_.United(area);
 }

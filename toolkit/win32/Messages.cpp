@@ -105,9 +105,10 @@ int ShowMessage(const backend::MessageRequest& request) {
   HWND ownerWindow = owner != nullptr && owner->Visible() ? owner->Hwnd() : nullptr;
   // Windows disables the owner alone; the other forms take no input either while it is open.
   std::vector<HWND> disabled;
-  for (FormWindow* form : FormWindow::All()) {
-    if (form->Hwnd() == ownerWindow || IsWindowEnabled(form->Hwnd()) == FALSE) continue;
-    disabled.push_back(form->Hwnd());
+  for (const FormWindow* form : FormWindow::All()) {
+    HWND window = form->Existing();
+    if (window == nullptr || window == ownerWindow || IsWindowEnabled(window) == FALSE) continue;
+    disabled.push_back(window);
   }
   FormWindow* pressed = FormWindow::Of(GetCapture());
   for (HWND window : disabled) EnableWindow(window, FALSE);

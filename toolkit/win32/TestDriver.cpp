@@ -134,7 +134,7 @@ class Win32Driver final : public testing::Driver {
     modifiers_ = input.modifiers;
     // Held, the mouse belongs to the window that took the press, wherever the pointer is.
     HWND target = window.Hwnd();
-    if (const FormWindow* holder = FormWindow::Of(GetCapture())) target = holder->Hwnd();
+    if (const FormWindow* holder = FormWindow::Of(GetCapture())) target = holder->Existing();
     POINT cursor{};
     GetCursorPos(&cursor);
     if (input.kind == MouseKind::Move || cursor.x != screen.x || cursor.y != screen.y) {

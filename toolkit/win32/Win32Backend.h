@@ -108,7 +108,7 @@ class FormWindow final : public backend::NativeWindow {
   FormWindow& operator=(const FormWindow&) = delete;
 
   // backend::NativeWindow
-  [[nodiscard]] THandle Handle() override { return reinterpret_cast<THandle>(hwnd_); }
+  [[nodiscard]] THandle Handle() override { return reinterpret_cast<THandle>(Hwnd()); }
   void SetVisible(bool visible) override;
   [[nodiscard]] bool Visible() const override;
   [[nodiscard]] TPoint FramePosition() override;
@@ -125,7 +125,10 @@ class FormWindow final : public backend::NativeWindow {
   void Repaint(const TRect& area) override;
   void SetCursor(TCursor cursor) override;
 
-  [[nodiscard]] HWND Hwnd() const { return hwnd_; }
+  // The window, made now if it has not been yet (a form's handle is made on demand).
+  [[nodiscard]] HWND Hwnd();
+  // The window if it has been made.
+  [[nodiscard]] HWND Existing() const { return hwnd_; }
   [[nodiscard]] TCursor ShownCursor() const { return cursor_; }
   // The client as the window shows it, painted up to date first (all of it, if the window is
   // hidden and so has not been painted).
@@ -143,6 +146,8 @@ class FormWindow final : public backend::NativeWindow {
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void Create();
+  [[nodiscard]] RECT DesignedFrame(DWORD style, DWORD exStyle) const;
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
   void MouseButton(UINT message, WPARAM wParam);
@@ -156,6 +161,14 @@ class FormWindow final : public backend::NativeWindow {
 
   backend::WindowEvents& events_;
   HWND hwnd_ = nullptr;
+  // What the window is to be, until it is made.
+  struct Design {
+    TPoint position;
+    TSize client;
+    std::wstring caption;
+    bool borderless = false;
+    bool topmost = false;
+  } design_;
   Canvas canvas_;
   TRect painted_;
   TCursor cursor_ = crDefault;
