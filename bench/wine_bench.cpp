@@ -1,0 +1,365 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The Windows half of the benchmark: lampenring.exe under a warm Wine of its own (a private prefix
+// with its server kept running, in a private Xvfb with openbox) against a bare Win32 window of the
+// board's size (win32_baseline.cpp), started alternately and watched from outside as an X client;
+// the executable's size and imports; and press to three lamps painted, measured inside the
+// process by win32_press_bench.exe. One table, min / median / max over the runs, each budget pass
+// or fail. Exit code 0 when every budget holds, 1 when one fails, 2 when it cannot run.
+//
+//   wine_bench [--runs N] [--presses N] [--game PATH] [--baseline PATH]
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/X11Session.h"
+#include "wine/WineSession.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing_support::Process;
+using testing_support::Rect;
+using testing_support::WineEnvironment;
+using testing_support::XClient;
+
+struct Options {
+  int runs = 20;
+  int presses = 500;
+  std::string game = LAMPENRING_WINDOWS_GAME;
+  std::string baseline = LAMPENRING_WINDOWS_BASELINE;
+  std::string pressBench = LAMPENRING_WINDOWS_PRESS_BENCH;
+};
+
+double Millis(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::string Run(const std::vector<std::string>& argv) {
+  Process process(argv, {});
+  if (process.WaitForExit(std::chrono::seconds(60)) != 0) {
+    throw std::runtime_error(argv.front() + " failed: " + process.Output());
+  }
+  return process.Output();
+}
+
+// A /proc/PID/status figure in KiB ("VmRSS", "VmHWM").
+long StatusKiB(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0)
+      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One start
+
+// What a program shows once it has painted: the board's disc and its task text (the baseline has
+// both, in the same place), and the game its first lamp.
+struct Painted {
+  std::string title;
+  bool lamp = false;
+};
+
+struct StartRun {
+  double mappedMs = 0;
+  double paintedMs = 0;
+  double rssMiB = 0;
+  double peakRssMiB = 0;
+};
+
+bool ShowsPainted(XClient& x, XClient::Window window, const Painted& painted) {
+  const Rect g = x.Geometry(window);
+  if (x.Pixel(g.x + 208, g.y + 150) != 0x68C05FU) return false;
+  if (painted.lamp && x.Pixel(g.x + 98, g.y + 124) != 0xC8C8C8U) return false;
+  const std::vector<std::uint32_t> text = x.Pixels({g.x + 150, g.y + 208, 126, 18});
+  return std::count(text.begin(), text.end(), 0x000000U) > 50;
+}
+
+StartRun Start(const WineEnvironment& session, XClient& x, const std::string& program,
+               const Painted& painted) {
+  StartRun run;
+  const auto begin = Clock::now();
+  const auto process = testing_support::StartWine(session, program);
+  const auto giveUp = begin + std::chrono::seconds(30);
+  std::optional<XClient::Window> window;
+  while (!(window = x.FindWindow(painted.title))) {
+    if (Clock::now() > giveUp || !process->Running()) {
+      throw std::runtime_error(program + " showed no window; its output:\n" + process->Output());
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  run.mappedMs = Millis(Clock::now() - begin);
+  while (!x.Viewable(*window) || !ShowsPainted(x, *window, painted)) {
+    if (Clock::now() > giveUp) throw std::runtime_error(program + " never showed its disc");
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  run.paintedMs = Millis(Clock::now() - begin);
+  run.rssMiB = static_cast<double>(StatusKiB(process->Pid(), "VmRSS")) / 1024.0;
+  run.peakRssMiB = static_cast<double>(StatusKiB(process->Pid(), "VmHWM")) / 1024.0;
+  return run;  // and the program ended, as the process goes
+}
+
+void WaitGone(XClient& x, const std::string& title) {
+  testing_support::WaitUntil([&] { return !x.FindWindow(title).has_value(); },
+                             std::chrono::seconds(10));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The executables
+
+struct Executable {
+  long strippedKiB = 0;
+  std::vector<std::string> imports;
+};
+
+Executable Inspect(const std::string& exe, const std::string& dir) {
+  Executable result;
+  const std::string stripped = dir + "/stripped.exe";
+  Run({LAMPENRING_MINGW_STRIP, "-o", stripped, exe});
+  struct stat info {};
+  if (stat(stripped.c_str(), &info) == 0)
+    result.strippedKiB = static_cast<long>(info.st_size / 1024);
+  std::filesystem::remove(stripped);
+  std::istringstream dump(Run({LAMPENRING_MINGW_OBJDUMP, "-p", exe}));
+  std::string line;
+  while (std::getline(dump, line)) {
+    const std::size_t at = line.find("DLL Name: ");
+    if (at != std::string::npos) result.imports.push_back(line.substr(at + 10));
+  }
+  return result;
+}
+
+bool OnlySystemDlls(const std::vector<std::string>& imports) {
+  // What every Windows has: the kernel, the window manager, GDI and the C run-time.
+  static const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll",
+                                               "msvcrt.dll"};
+  return std::all_of(imports.begin(), imports.end(), [](std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return system.count(name) != 0;
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table
+
+struct Spread {
+  double min = 0;
+  double median = 0;
+  double max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return {values.front(), median, values.back()};
+}
+
+std::string Format(const Spread& s, int decimals) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*f / %.*f / %.*f", decimals, s.min, decimals, s.median,
+                decimals, s.max);
+  return text;
+}
+
+struct Row {
+  std::string figure;
+  std::string game;
+  std::string baseline;
+  std::string budget;
+  std::string verdict;
+};
+
+void PrintTable(const std::vector<Row>& rows) {
+  const Row head{"figure", "game min / median / max", "baseline min / median / max", "budget", ""};
+  std::size_t w[4] = {head.figure.size(), head.game.size(), head.baseline.size(),
+                      head.budget.size()};
+  for (const Row& r : rows) {
+    w[0] = std::max(w[0], r.figure.size());
+    w[1] = std::max(w[1], r.game.size());
+    w[2] = std::max(w[2], r.baseline.size());
+    w[3] = std::max(w[3], r.budget.size());
+  }
+  const auto line = [&](const Row& r) {
+    std::printf("%-*s  %-*s  %-*s  %-*s  %s\n", static_cast<int>(w[0]), r.figure.c_str(),
+                static_cast<int>(w[1]), r.game.c_str(), static_cast<int>(w[2]), r.baseline.c_str(),
+                static_cast<int>(w[3]), r.budget.c_str(), r.verdict.c_str());
+  };
+  line(head);
+  line({std::string(w[0], '-'), std::string(w[1], '-'), std::string(w[2], '-'),
+        std::string(w[3], '-'), "----"});
+  for (const Row& r : rows) line(r);
+}
+
+std::vector<double> Collect(const std::vector<StartRun>& runs,
+                            const std::function<double(const StartRun&)>& get) {
+  std::vector<double> values;
+  values.reserve(runs.size());
+  for (const StartRun& r : runs) values.push_back(get(r));
+  return values;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : " ") + item;
+  return text;
+}
+
+// "name MIN MEDIAN MAX" lines of the press benchmark.
+std::optional<Spread> Figure(const std::string& output, const std::string& name) {
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string word;
+    Spread s;
+    if (words >> word >> s.min >> s.median >> s.max && word == name) return s;
+  }
+  return std::nullopt;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: wine_bench [--runs N] [--presses N] [--game PATH] [--baseline PATH]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool value = i + 1 < argc;
+    if (arg == "--runs" && value) {
+      options.runs = std::atoi(argv[++i]);
+    } else if (arg == "--presses" && value) {
+      options.presses = std::atoi(argv[++i]);
+    } else if (arg == "--game" && value) {
+      options.game = argv[++i];
+    } else if (arg == "--baseline" && value) {
+      options.baseline = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  if (options.runs <= 0 || options.presses <= 0) return Usage();
+
+  char dir[] = "/tmp/lampenring-wine-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 2;
+  std::vector<Row> rows;
+  bool pass = true;
+  const auto verdict = [&pass](bool ok) {
+    pass = pass && ok;
+    return std::string(ok ? "pass" : "FAIL");
+  };
+  try {
+    std::fprintf(stderr, "wine bench: bringing a Wine session up\n");
+    testing_support::WineSession wine(std::string(dir) + "/session");
+    const WineEnvironment& session = wine.Environment();
+    XClient x(session.Display());
+    const Painted game{"Form1", true};
+    const Painted baseline{"Baseline", false};
+
+    std::fprintf(stderr, "wine bench: %d starts of each, display %s\n", options.runs,
+                 session.Display().c_str());
+    // Once each before counting: the first start of all reads the prefix and the fonts cold.
+    Start(session, x, options.game, game);
+    WaitGone(x, game.title);
+    Start(session, x, options.baseline, baseline);
+    WaitGone(x, baseline.title);
+    std::vector<StartRun> gameRuns;
+    std::vector<StartRun> baseRuns;
+    std::vector<double> ratios;
+    for (int i = 0; i < options.runs; ++i) {
+      // Alternating which goes first, so that neither always starts on the heels of the other.
+      const bool gameFirst = i % 2 == 0;
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool isGame = (turn == 0) == gameFirst;
+        const Painted& what = isGame ? game : baseline;
+        (isGame ? gameRuns : baseRuns)
+            .push_back(Start(session, x, isGame ? options.game : options.baseline, what));
+        WaitGone(x, what.title);
+      }
+      ratios.push_back(gameRuns.back().paintedMs / baseRuns.back().paintedMs);
+      std::fprintf(stderr, "wine bench: start %d: game %.1f ms, baseline %.1f ms\n", i + 1,
+                   gameRuns.back().paintedMs, baseRuns.back().paintedMs);
+    }
+
+    std::fprintf(stderr, "wine bench: %d presses inside the game\n", options.presses);
+    const auto press =
+        testing_support::StartWine(session, options.pressBench, {std::to_string(options.presses)});
+    if (press->WaitForExit(std::chrono::minutes(5)) != 0) {
+      throw std::runtime_error("win32_press_bench failed: " + press->Output());
+    }
+    const std::optional<Spread> pressed = Figure(press->Output(), "press");
+    const std::optional<Spread> handedOn = Figure(press->Output(), "handed-on");
+    if (!pressed || !handedOn) {
+      throw std::runtime_error("win32_press_bench said: " + press->Output());
+    }
+
+    const Executable gameExe = Inspect(options.game, dir);
+    const Executable baseExe = Inspect(options.baseline, dir);
+
+    const auto mapped = [](const StartRun& r) { return r.mappedMs; };
+    const auto paintedMs = [](const StartRun& r) { return r.paintedMs; };
+    const auto rss = [](const StartRun& r) { return r.rssMiB; };
+    const auto peak = [](const StartRun& r) { return r.peakRssMiB; };
+    rows.push_back({"start: exec to window mapped (ms)",
+                    Format(SpreadOf(Collect(gameRuns, mapped)), 1),
+                    Format(SpreadOf(Collect(baseRuns, mapped)), 1), "", ""});
+    rows.push_back({"start: exec to disc painted (ms)",
+                    Format(SpreadOf(Collect(gameRuns, paintedMs)), 1),
+                    Format(SpreadOf(Collect(baseRuns, paintedMs)), 1), "", ""});
+    const Spread ratio = SpreadOf(ratios);
+    rows.push_back({"start: game / baseline, per pair", Format(ratio, 2), "", "median <= 1.20",
+                    verdict(ratio.median <= 1.20)});
+    rows.push_back({"RSS once painted (MiB)", Format(SpreadOf(Collect(gameRuns, rss)), 1),
+                    Format(SpreadOf(Collect(baseRuns, rss)), 1), "", ""});
+    rows.push_back({"peak RSS once painted (MiB)", Format(SpreadOf(Collect(gameRuns, peak)), 1),
+                    Format(SpreadOf(Collect(baseRuns, peak)), 1), "", ""});
+    rows.push_back({"executable, stripped (KiB)", std::to_string(gameExe.strippedKiB),
+                    std::to_string(baseExe.strippedKiB), "< 1024",
+                    verdict(gameExe.strippedKiB > 0 && gameExe.strippedKiB < 1024)});
+    rows.push_back({"imports", Joined(gameExe.imports), Joined(baseExe.imports), "system DLLs only",
+                    verdict(OnlySystemDlls(gameExe.imports))});
+    rows.push_back({"press: lamp press to 3 lamps painted (us)", Format(*pressed, 1), "",
+                    "median < 1000", verdict(pressed->median < 1000)});
+    rows.push_back({"press: and Wine's turn after it (us)", Format(*handedOn, 1), "", "", ""});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wine bench: %s\n", e.what());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return 2;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+
+  std::printf(
+      "\nLampenring on Windows, under Wine (warm: one prefix, its server kept running, Xvfb "
+      "1280x1024x24 with openbox): %d starts of each, alternating; %d presses\n\n",
+      options.runs, options.presses);
+  PrintTable(rows);
+  std::printf("\n%s\n", pass ? "every budget holds" : "a budget FAILS");
+  return pass ? 0 : 1;
+}
