@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Installs what Lampenring needs and is not there yet (Debian 12, apt-get). As root, or through
 # sudo. Quick when everything is already installed.
-#   scripts/setup.sh play|test|bench|package [--dry-run]
+#   scripts/setup.sh play|test|bench|package|windows [--dry-run]
 set -euo pipefail
 
 purpose=${1:-play}
@@ -24,8 +24,13 @@ case $purpose in
   bench) wanted=("${build[@]}" "${run[@]}" xvfb x11-utils libx11-dev libxtst-dev libxext-dev
                  libbenchmark-dev) ;;
   package) wanted=("${build[@]}" "${run[@]}" dpkg-dev file) ;;
+  # The cross-build for Windows (scripts/windows.sh): MinGW-w64, the JSON header, NSIS for the
+  # installer; and Wine to start the exe here.
+  windows) wanted=(cmake ninja-build nlohmann-json3-dev g++-mingw-w64-x86-64-posix
+                   binutils-mingw-w64-x86-64 nsis wine wine64 fonts-liberation) ;;
   -h|--help) sed -n '4,6p' "$0"; exit 0 ;;
-  *) echo "setup.sh: unknown purpose '$purpose' (play, test, bench or package)" >&2; exit 2 ;;
+  *) echo "setup.sh: unknown purpose '$purpose' (play, test, bench, package or windows)" >&2
+     exit 2 ;;
 esac
 
 missing=()

@@ -12,19 +12,16 @@ cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-windows}
 source_dir=${SOURCE_DIR:-.}
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
-# The setup's own list for this build, once it has one; until then the tests' list holds all of
-# it (MinGW-w64, NSIS, zip, Wine).
-purpose=test
-grep -qE '^ *windows\)' scripts/setup.sh && purpose=windows
 if [[ ${1:-} == --dry-run ]]; then
-  scripts/setup.sh "$purpose" --dry-run
+  scripts/setup.sh windows --dry-run
   echo "windows: would cross-build $build_dir/lampenring.exe (Release, MinGW-w64, static) and" \
     "pack $build_dir/lampenring-*-win64.exe and .zip"
   exit 0
 fi
 [[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,9p' "$0"; exit 0; }
-scripts/setup.sh "$purpose"
-# The tests run on Linux (scripts/test.sh); this build makes only what a Windows player gets.
+scripts/setup.sh windows
+# The tests run on Linux (scripts/test.sh, the Windows build's under Wine); this build makes only
+# what a Windows player gets.
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DLAMPENRING_TESTS=OFF -DLAMPENRING_WERROR=ON >/dev/null
 cmake --build "$build_dir"

@@ -37,6 +37,8 @@ play.sh scripts/play.sh,--dry-run setup:,would,build/lampenring
 test.sh scripts/test.sh,--dry-run setup:,would,ctest
 package.sh scripts/package.sh,--dry-run setup:,would,.deb
 screenshot.sh scripts/screenshot.sh,--dry-run would,docs/screenshot.png
+windows.sh scripts/windows.sh,--dry-run setup:,would,lampenring.exe,win64.exe
+bench-windows.sh scripts/bench-windows.sh,--dry-run setup:,would,wine_bench
 EOF
 
 expect_eq "files after the dry runs" "$before" "$(cd "$repo" && find . | LC_ALL=C sort)"
