@@ -12,6 +12,10 @@
 
 #include "wine/e2e/WindowsGame.h"
 
+// Last: Xlib's macros (None, Bool, Status) would clash with names of the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 using namespace testing_support;  // NOLINT(google-build-using-namespace)
@@ -24,6 +28,43 @@ struct PixelCase {
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The pictures a window offers task bars (_NET_WM_ICON), each as its ARGB pixels by size.
+struct Icon {
+  long width = 0;
+  long height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+std::vector<Icon> TaskBarIcons(const std::string& displayName, unsigned long window) {
+  std::vector<Icon> icons;
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (display == nullptr) return icons;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1L << 20,
+                         False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    // Format 32 comes as longs, whatever their size.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i + 2 <= count;) {
+      Icon icon{static_cast<long>(values[i]), static_cast<long>(values[i + 1]), {}};
+      const unsigned long size = static_cast<unsigned long>(icon.width * icon.height);
+      if (i + 2 + size > count) break;
+      for (unsigned long p = 0; p < size; ++p) {
+        icon.argb.push_back(static_cast<std::uint32_t>(values[i + 2 + p]));
+      }
+      icons.push_back(icon);
+      i += 2 + size;
+    }
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(display);
+  return icons;
 }
 
 TEST(WindowsGame, StartsWithTheBoardAloneCentredOnTopInItsExactColours) {
@@ -63,6 +104,15 @@ TEST(WindowsGame, StartsWithTheBoardAloneCentredOnTopInItsExactColours) {
     ASSERT_TRUE(pixel == 0x000000U || pixel == kBoardGreen) << std::hex << pixel;
   }
   EXPECT_GT(black, 50);
+
+  // The task bar shows the game's own icon (the executable's resource): the board in small, its
+  // green and its grey lamps exact.
+  const std::vector<Icon> icons = TaskBarIcons(CurrentWineSession().Display(), game.Board());
+  const auto icon32 = std::find_if(icons.begin(), icons.end(),
+                                   [](const Icon& i) { return i.width == 32 && i.height == 32; });
+  ASSERT_NE(icon32, icons.end()) << icons.size() << " icons";
+  EXPECT_GE(std::count(icon32->argb.begin(), icon32->argb.end(), 0xFF68C05FU), 20);
+  EXPECT_GE(std::count(icon32->argb.begin(), icon32->argb.end(), 0xFFC8C8C8U), 10);
 }
 
 TEST(WindowsGame, APressSwitchesTheLampAndItsTwoNeighboursWithAnyButton) {
