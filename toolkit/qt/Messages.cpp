@@ -90,20 +90,21 @@ class PlacedMessageBox final : public QMessageBox {
   }
 
   void Correct() {
-    if (!isVisible() || corrections_ >= kMaxCorrections || !X11WindowManagerRunning()) return;
-    ++corrections_;
-    // Until the window manager has framed the box, what it shows is not known.
+    if (!isVisible() || !X11WindowManagerRunning()) return;
+    // Until the window manager has framed the box, what it shows is not known; on a busy desktop
+    // that can take a while.
     const std::optional<QMargins> extents = X11FrameExtents(*this);
     const std::optional<QRect> visible = X11VisibleFrame(*this);
     if (!extents || !visible) {
-      settle_.start();
+      if (waits_++ < kMaxWaits) settle_.start();
       return;
     }
     // In the screen's pixels: on a scaled desktop the frame's edge is an exact multiple of the
     // scale from the point, which no position in the game's pixels of the client may give.
     const int ratio = Ratio();
     const QPoint target = Target(visible->size() / ratio) * ratio;
-    if (visible->topLeft() == target) return;
+    if (visible->topLeft() == target || corrections_ >= kMaxCorrections) return;
+    ++corrections_;
     // Moved by what is missing, from where the server has it: Qt would drop a move to where it
     // believes the box already is.
     X11MoveClient(*this, visible->topLeft() + QPoint(extents->left(), extents->top()) +
@@ -113,10 +114,12 @@ class PlacedMessageBox final : public QMessageBox {
   // Long enough for a window manager to answer a move, short enough not to be seen.
   static constexpr int kSettleMs = 30;
   static constexpr int kMaxCorrections = 12;
+  static constexpr int kMaxWaits = 100;
   TPoint wanted_;
   QTimer settle_;
   QTimer restore_;
   int corrections_ = 0;
+  int waits_ = 0;
 };
 
 QMessageBox::Icon Icon(TMsgDlgType type) {
