@@ -332,11 +332,12 @@ TRect FormWindow::TakePainted() {
 
 // -- input ----------------------------------------------------------------------------------------
 
-TPoint FormWindow::MessagePoint() const {
+TPoint FormWindow::MessagePoint() {
   const DWORD at = GetMessagePos();
+  handled_pointer_ = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
   POINT origin{0, 0};
   ::ClientToScreen(hwnd_, &origin);
-  return {static_cast<short>(LOWORD(at)) - origin.x, static_cast<short>(HIWORD(at)) - origin.y};
+  return handled_pointer_ - TPoint{origin.x, origin.y};
 }
 
 void FormWindow::MouseButton(UINT message, WPARAM wParam) {

@@ -142,7 +142,22 @@ class Win32Driver final : public testing::Driver {
       // window it finds there or the one holding the mouse.
       UpdateKeyState();
       SetCursorPos(screen.x, screen.y);
-      Pump();
+      if (HWND holder = GetCapture(); FormWindow::Of(holder) != nullptr) {
+        // A mouse's move reaches the window holding it before any button message after it.
+        // Under Wine the move comes back through the X server, a while later: it is waited for
+        // where the pointer really went (the screen's edge keeps it), so that a message posted
+        // next does not overtake it.
+        POINT arrived{};
+        GetCursorPos(&arrived);
+        PumpUntil(
+            [&] {
+              const FormWindow* window = FormWindow::Of(holder);
+              return window == nullptr || window->HandledPointer() == TPoint{arrived.x, arrived.y};
+            },
+            std::chrono::seconds(2));
+      } else {
+        Pump();
+      }
     }
     clock_ += input.msLater;
     if (input.kind == MouseKind::Move) return;

@@ -135,6 +135,8 @@ class FormWindow final : public backend::NativeWindow {
   [[nodiscard]] Canvas& Painted();
   // The union of the areas painted since the last call.
   [[nodiscard]] TRect TakePainted();
+  // The screen point of the last mouse message this window has handled.
+  [[nodiscard]] TPoint HandledPointer() const { return handled_pointer_; }
   // After a modal window took the mouse away: the buttons still held go on coming here.
   void KeepPressThroughModal();
 
@@ -154,7 +156,7 @@ class FormWindow final : public backend::NativeWindow {
   void MouseMoved();
   // Where the pointer of the message being handled is, in client coordinates of the window as
   // it stands now (it may have moved since the message was made).
-  [[nodiscard]] TPoint MessagePoint() const;
+  [[nodiscard]] TPoint MessagePoint();
   [[nodiscard]] bool PointerOver() const;
   // Whether a move of the window to `to` that is not ours only repeats an older move of ours.
   bool StaleEcho(TPoint to);
@@ -175,7 +177,8 @@ class FormWindow final : public backend::NativeWindow {
   bool tracking_leave_ = false;
   bool captured_ = false;  // the window has the mouse: SetCapture, not yet lost or let go of
   bool moving_ = false;
-  TRect pending_;               // invalidated, not yet handed to Windows
+  TRect pending_;  // invalidated, not yet handed to Windows
+  TPoint handled_pointer_;
   std::vector<TPoint> echoes_;  // our moves not yet told of, oldest first
 };
 
