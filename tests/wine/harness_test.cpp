@@ -88,6 +88,8 @@ TEST(WineHarness, ACrashEndsTheProgramWithItsExceptionCodeInsteadOfADialog) {
   const auto probe = StartWine(session, LAMPENRING_WINE_PROBE,
                                {"Probe", "40", "40", "100", "100", "445566", "crash"});
   x.WaitForWindow("Probe");
+  // Clicked only once it shows: a click on a window not yet mapped goes to the root.
+  ASSERT_TRUE(WaitUntil([&] { return x.Pixel(90, 90) == 0x445566U; })) << x.Tree();
   x.Click(90, 90);
   // The Linux side sees the low byte of the Windows exit code: 0xC0000005 gives 5.
   EXPECT_EQ(probe->WaitForExit(std::chrono::seconds(20)), 5) << probe->Output();
@@ -109,6 +111,7 @@ TEST(WineHarness, PrefixKnowsItsProgramsAndKeepsOneServerAndServiceManagerBetwee
   // The session's end finds what it must end by the prefix: the program is one of them.
   const std::vector<pid_t> running = PrefixProcesses(session.Prefix());
   EXPECT_NE(std::find(running.begin(), running.end(), probe->Pid()), running.end());
+  ASSERT_TRUE(WaitUntil([&] { return x.Pixel(90, 90) == 0x112233U; })) << x.Tree();
   x.Click(90, 90);
   ASSERT_EQ(probe->WaitForExit(std::chrono::seconds(10)), 0) << probe->Output();
 
