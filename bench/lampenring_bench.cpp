@@ -17,6 +17,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
+#include "Table.h"
 #include "support/X11Session.h"
 
 #include <algorithm>
@@ -37,6 +38,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Millis;
+using bench::Row;
+using bench::Spread;
+using bench::SpreadOf;
 
 struct Options {
   int runs = 20;
@@ -49,10 +54,6 @@ struct Options {
   std::string baseline = LAMPENRING_BASELINE;
   bool skipForms = false;
 };
-
-double Millis(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Processes
@@ -72,16 +73,6 @@ std::string ReadFile(const std::string& path) {
 
 // ---------------------------------------------------------------------------------------------
 // /proc
-
-// Peak resident set size, KiB.
-long PeakRssKiB(pid_t pid) {
-  std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
 
 // User and system time of the whole process, in clock ticks.
 long CpuTicks(pid_t pid) {
@@ -343,62 +334,12 @@ StartRun Start(Observer& x, const std::string& program, const std::vector<std::s
     run.idleTicks = CpuTicks(pid) - ticks;
     run.idleSwitches = VoluntarySwitches(pid) - switches;
   }
-  run.peakRssMiB = static_cast<double>(PeakRssKiB(pid)) / 1024.0;
+  run.peakRssMiB = static_cast<double>(bench::StatusKiB(pid, "VmHWM")) / 1024.0;
   return run;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The table
-
-struct Spread {
-  double min = 0;
-  double median = 0;
-  double max = 0;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-  if (values.empty()) return {};
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return {values.front(), median, values.back()};
-}
-
-std::string Format(const Spread& s, int decimals) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%.*f / %.*f / %.*f", decimals, s.min, decimals, s.median,
-                decimals, s.max);
-  return text;
-}
-
-struct Row {
-  std::string figure;
-  std::string game;
-  std::string baseline;
-  std::string budget;
-  std::string verdict;
-};
-
-void PrintTable(const std::vector<Row>& rows) {
-  const Row head{"figure", "game min / median / max", "baseline min / median / max", "budget", ""};
-  std::size_t w[4] = {head.figure.size(), head.game.size(), head.baseline.size(),
-                      head.budget.size()};
-  for (const Row& r : rows) {
-    w[0] = std::max(w[0], r.figure.size());
-    w[1] = std::max(w[1], r.game.size());
-    w[2] = std::max(w[2], r.baseline.size());
-    w[3] = std::max(w[3], r.budget.size());
-  }
-  const auto line = [&](const Row& r) {
-    std::printf("%-*s  %-*s  %-*s  %-*s  %s\n", static_cast<int>(w[0]), r.figure.c_str(),
-                static_cast<int>(w[1]), r.game.c_str(), static_cast<int>(w[2]), r.baseline.c_str(),
-                static_cast<int>(w[3]), r.budget.c_str(), r.verdict.c_str());
-  };
-  line(head);
-  line({std::string(w[0], '-'), std::string(w[1], '-'), std::string(w[2], '-'),
-        std::string(w[3], '-'), "----"});
-  for (const Row& r : rows) line(r);
-}
 
 std::vector<double> Collect(const std::vector<StartRun>& runs,
                             const std::function<std::optional<double>(const StartRun&)>& get) {
