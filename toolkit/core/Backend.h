@@ -22,6 +22,9 @@
 
 namespace toolkit::backend {
 
+// The mouse buttons' part of a shift state.
+inline constexpr TShiftState kMouseButtonFlags = ssLeft | ssRight | ssMiddle | ssExtra1 | ssExtra2;
+
 // Drawing, exactly: no antialiasing, no blending but "covered or not". Coordinates are the window's
 // client coordinates; whatever falls outside the clip is not drawn.
 class Painter {
@@ -102,7 +105,7 @@ class NativeApplication {
   [[nodiscard]] virtual TRect ScreenRect() = 0;
   [[nodiscard]] virtual TRect WorkArea() = 0;
   [[nodiscard]] virtual TRect DesktopRect() = 0;
-  // The mouse buttons the platform sees held right now.
+  // The mouse buttons the platform sees held right now (flags of kMouseButtonFlags).
   [[nodiscard]] virtual TShiftState ButtonsHeld() = 0;
   // Modal: returns once the player has closed it, with the index of the button that did, or -1.
   // Placed by the core's rule (PlaceOnScreen) once its frame's size is known.

@@ -182,8 +182,7 @@ void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  constexpr TShiftState kButtons = ssLeft | ssRight | ssMiddle | ssExtra1 | ssExtra2;
-  if ((Shift & kButtons) == 0) {
+  if ((Shift & backend::kMouseButtonFlags) == 0) {
     held_ = false;
     Invalidate();
   }

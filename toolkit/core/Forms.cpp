@@ -27,8 +27,6 @@ std::map<THandle, TForm*>& HandleRegistry() {
   return registry;
 }
 
-constexpr TShiftState kMouseButtons = ssLeft | ssRight | ssMiddle | ssExtra1 | ssExtra2;
-
 TShiftState ButtonFlag(TMouseButton button) {
   switch (button) {
     case mbLeft:
@@ -346,7 +344,7 @@ void TForm::CloseRequested() {
 
 void TForm::EndPressesNoLongerHeld() {
   if (!Pressed()) return;
-  const TShiftState held = backend::Platform().ButtonsHeld() & kMouseButtons;
+  const TShiftState held = backend::Platform().ButtonsHeld() & backend::kMouseButtonFlags;
   for (const TMouseButton button : {mbLeft, mbRight, mbMiddle, mbExtra1, mbExtra2}) {
     const TShiftState flag = ButtonFlag(button);
     if ((captured_buttons_ & flag) == 0 || (held & flag) != 0) continue;

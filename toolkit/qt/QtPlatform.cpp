@@ -139,8 +139,8 @@ TShiftState ButtonState(Qt::MouseButtons buttons) {
 const QFont& FontFor(const TFontSpec& stored) {
   // A handful of fonts in all; each is worked out once.
   static std::vector<std::pair<TFontSpec, QFont>> fonts;
-  for (const auto& [spec, font] : fonts) {
-    if (spec == stored) return font;
+  for (const auto& [made, font] : fonts) {
+    if (made == stored) return font;
   }
   // A leading '@' asks Windows for the vertical-writing variant of a face; Latin text looks the
   // same in both, so the face itself is what counts here.

@@ -18,7 +18,6 @@ constexpr DWORD kBorderlessStyle = WS_POPUP;
 constexpr std::size_t kMaxEchoes = 32;
 // The window's own message: what was invalidated in the last turn goes to Windows.
 constexpr UINT kInvalidated = WM_APP + 1;
-constexpr TShiftState kButtonsHeld = ssLeft | ssRight | ssMiddle | ssExtra1 | ssExtra2;
 
 std::vector<FormWindow*>& Windows() {
   static std::vector<FormWindow*> windows;
@@ -397,7 +396,7 @@ void FormWindow::MouseButton(UINT message, WPARAM wParam) {
     events_.MouseDown(button, shift, client);
     return;
   }
-  if ((shift & kButtonsHeld) == 0 && captured_) {
+  if ((shift & backend::kMouseButtonFlags) == 0 && captured_) {
     captured_ = false;
     ReleaseCapture();
   }
@@ -416,7 +415,7 @@ void FormWindow::MouseMoved() {
 }
 
 void FormWindow::KeepPressThroughModal() {
-  if ((KeyboardShiftState() & kButtonsHeld) == 0) return;
+  if ((KeyboardShiftState() & backend::kMouseButtonFlags) == 0) return;
   // The rest of a press begun here before the modal window still comes here: its moves and
   // releases, also those outside the window.
   SetCapture(hwnd_);

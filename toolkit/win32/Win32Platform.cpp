@@ -277,9 +277,7 @@ class Win32Application final : public backend::NativeApplication {
     return SystemRect(SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN, SM_CYVIRTUALSCREEN);
   }
 
-  TShiftState ButtonsHeld() override {
-    return KeyboardShiftState() & (ssLeft | ssRight | ssMiddle | ssExtra1 | ssExtra2);
-  }
+  TShiftState ButtonsHeld() override { return KeyboardShiftState() & backend::kMouseButtonFlags; }
 
   int ShowMessage(const backend::MessageRequest& request) override {
     return win32::ShowMessage(request);
@@ -324,8 +322,8 @@ HWND ShownHintWindow() {
 HFONT FontFor(const TFontSpec& stored) {
   // A handful of fonts in all; each is made once.
   static std::vector<std::pair<TFontSpec, HFONT>> fonts;
-  for (const auto& [spec, font] : fonts) {
-    if (spec == stored) return font;
+  for (const auto& [made, font] : fonts) {
+    if (made == stored) return font;
   }
   // Heights are character heights in pixels, as stored (or the default size), whatever the
   // screen's DPI.
