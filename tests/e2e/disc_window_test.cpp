@@ -13,19 +13,6 @@ namespace {
 
 using namespace testing_support;  // NOLINT(google-build-using-namespace)
 
-bool InShape(const std::vector<Rect>& shape, Point p) {
-  for (const Rect& r : shape) {
-    if (r.Contains(p.x, p.y)) return true;
-  }
-  return false;
-}
-
-struct ShapeCase {
-  const char* where;
-  Point point;  // client coordinates of the board
-  bool inside;
-};
-
 TEST(DiscWindow, OnlyTheDiscIsDrawnAndHit) {
   GameSession s;
   // Something of the test's own right under the board, to catch what falls through.
@@ -34,20 +21,8 @@ TEST(DiscWindow, OnlyTheDiscIsDrawnAndHit) {
   const XClient::Window gameWindow = s.Board();
   const std::vector<Rect> shape = s.X().Shape(gameWindow);
   ASSERT_FALSE(shape.empty());
-  const ShapeCase cases[] = {
-      {"white window corner", {1, 1}, false},
-      {"disc box corner", {9, 5}, false},
-      {"right of the disc, where the hidden buttons lie", {520, 105}, false},
-      {"below the disc", {208, 500}, false},
-      {"the disc's outline", {9, 204}, true},
-      {"the free disc", kBoardFreeDisc, true},
-      {"a lamp box's corner over the disc", {146, 172}, true},
-      {"a lamp", kBoardLamps.at(0), true},
-      {"the task text", {200, 215}, true},
-      {"Ende", kEnde, true},
-  };
-  for (const ShapeCase& c : cases) {
-    EXPECT_EQ(InShape(shape, c.point), c.inside) << c.where;
+  for (const ShapePoint& c : kBoardShapePoints) {
+    EXPECT_EQ(InShape(shape, c.point.x, c.point.y), c.inside) << c.where;
   }
 
   // The window below shows through the white and takes the click there.

@@ -24,6 +24,26 @@ inline constexpr Point kBoardFreeDisc = {208, 150};
 inline constexpr Point kPatternFreeDisc = {210, 160};
 inline constexpr Point kNewPattern = {213, 261};
 
+// Points of the board and whether its shape holds them: the white is keyed away, the disc and
+// what lies on it stay.
+struct ShapePoint {
+  const char* where;
+  Point point;
+  bool inside;
+};
+inline constexpr ShapePoint kBoardShapePoints[] = {
+    {"white window corner", {1, 1}, false},
+    {"disc box corner", {9, 5}, false},
+    {"right of the disc, where the hidden buttons lie", {520, 105}, false},
+    {"below the disc", {208, 500}, false},
+    {"the disc's outline", {9, 204}, true},
+    {"the free disc", kBoardFreeDisc, true},
+    {"a lamp box's corner over the disc", {146, 172}, true},
+    {"a lamp", kBoardLamps.at(0), true},
+    {"the task text", {200, 215}, true},
+    {"Ende", kEnde, true},
+};
+
 inline constexpr std::uint32_t kLampOff = 0xC8C8C8;
 inline constexpr std::uint32_t kLampOn = 0xFFFF00;
 inline constexpr std::uint32_t kBoardGreen = 0x68C05F;

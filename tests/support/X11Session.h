@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -28,6 +29,11 @@ struct Rect {
     return px >= x && py >= y && px < x + width && py < y + height;
   }
 };
+
+// Whether a point lies in a shape as XClient::Shape reads it.
+inline bool InShape(const std::vector<Rect>& shape, int x, int y) {
+  return std::any_of(shape.begin(), shape.end(), [&](const Rect& r) { return r.Contains(x, y); });
+}
 
 // Polls `condition` until it holds or `timeout` passes; true if it held.
 bool WaitUntil(const std::function<bool()>& condition,

@@ -4,8 +4,6 @@
 // on their white (neither drawn nor hit), dragged with the left button along the pointer's path.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "wine/e2e/WindowsGame.h"
@@ -13,17 +11,6 @@
 namespace {
 
 using namespace testing_support;  // NOLINT(google-build-using-namespace)
-
-bool InShape(const std::vector<Rect>& shape, Point p) {
-  return std::any_of(shape.begin(), shape.end(),
-                     [&](const Rect& r) { return r.Contains(p.x, p.y); });
-}
-
-struct ShapeCase {
-  const char* where;
-  Point point;  // client coordinates of the board
-  bool inside;
-};
 
 TEST(WindowsDiscWindow, OnlyTheDiscIsDrawnAndHit) {
   WindowsGame game;
@@ -36,27 +23,9 @@ TEST(WindowsDiscWindow, OnlyTheDiscIsDrawnAndHit) {
       x.CreateWindow({board.x - 60, board.y - 60, board.width + 120, board.height + 120}, "Below");
   ASSERT_TRUE(WaitUntil([&] { return x.Viewable(below); }));
 
-  // Wine shapes the X window from the key; its shape may reach beyond the window, where it
-  // means nothing.
-  std::vector<Rect> shape;
-  for (const Rect& r : x.Shape(game.Board())) {
-    const int right = std::min(r.x + r.width, board.width);
-    const int bottom = std::min(r.y + r.height, board.height);
-    if (right > r.x && bottom > r.y) shape.push_back({r.x, r.y, right - r.x, bottom - r.y});
-  }
-  const ShapeCase cases[] = {
-      {"white window corner", {1, 1}, false},
-      {"disc box corner", {9, 5}, false},
-      {"right of the disc, where the hidden buttons lie", {520, 105}, false},
-      {"below the disc", {208, 500}, false},
-      {"the disc's outline", {9, 204}, true},
-      {"the free disc", kBoardFreeDisc, true},
-      {"a lamp box's corner over the disc", {146, 172}, true},
-      {"a lamp", kBoardLamps.at(0), true},
-      {"the task text", {200, 215}, true},
-      {"Ende", kEnde, true},
-  };
-  for (const ShapeCase& c : cases) EXPECT_EQ(InShape(shape, c.point), c.inside) << c.where;
+  const std::vector<Rect> shape = x.Shape(game.Board());
+  for (const ShapePoint& c : kBoardShapePoints)
+    EXPECT_EQ(InShape(shape, c.point.x, c.point.y), c.inside) << c.where;
 
   // The window below shows through the white and takes the click there; the disc takes its own.
   const Point corner = game.At(game.Board(), {1, 1});
