@@ -44,7 +44,7 @@ class PlacedMessageBox final : public QMessageBox {
     QMessageBox::showEvent(event);
     if (const std::optional<QMargins> extents = X11RequestFrameExtents(*this)) {
       // In the game's pixels, near enough; the screen's pixels are put right once it is shown.
-      const QMargins frame = *extents / Ratio();
+      const QMargins frame = *extents / WholeRatio(*this);
       setGeometry(QRect(Target(size().grownBy(frame)) + QPoint(frame.left(), frame.top()), size()));
     } else {
       move(Target(frameGeometry().size()));  // by what Qt knows of the frame
@@ -67,16 +67,9 @@ class PlacedMessageBox final : public QMessageBox {
   // Where the frame goes for a frame of that size: the wanted point, moved onto the work area if
   // it would not all be on it there.
   [[nodiscard]] QPoint Target(QSize frame) const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const TPoint place =
-        core::PlaceOnScreen(wanted_, {frame.width(), frame.height()},
-                            FromQRect(screen == nullptr ? QRect() : screen->availableGeometry()));
+    const TPoint place = core::PlaceOnScreen(wanted_, {frame.width(), frame.height()},
+                                             backend::Platform().WorkArea());
     return {place.x, place.y};
-  }
-
-  // The screen's pixels to one of the game's.
-  [[nodiscard]] int Ratio() const {
-    return std::max(1, static_cast<int>(std::lround(devicePixelRatioF())));
   }
 
   void Restore() {
@@ -101,7 +94,7 @@ class PlacedMessageBox final : public QMessageBox {
     }
     // In the screen's pixels: on a scaled desktop the frame's edge is an exact multiple of the
     // scale from the point, which no position in the game's pixels of the client may give.
-    const int ratio = Ratio();
+    const int ratio = WholeRatio(*this);
     const QPoint target = Target(visible->size() / ratio) * ratio;
     if (visible->topLeft() == target || corrections_ >= kMaxCorrections) return;
     ++corrections_;

@@ -12,6 +12,8 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,11 @@
 #include "toolkit/core/KeyShape.h"
 
 namespace toolkit::qt {
+
+// The screen's pixels to one of the game's: the desktop's scale, a whole number.
+[[nodiscard]] inline int WholeRatio(const QWidget& widget) {
+  return std::max(1, static_cast<int>(std::lround(widget.devicePixelRatioF())));
+}
 
 [[nodiscard]] inline QRect ToQRect(const TRect& r) {
   return {r.left, r.top, r.Width(), r.Height()};

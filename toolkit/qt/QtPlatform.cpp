@@ -10,12 +10,15 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "QtBackend.h"
+#include "toolkit/core/Fonts.h"
+#include "toolkit/core/Placement.h"
 
 namespace toolkit::qt {
 
@@ -49,14 +52,11 @@ class HintWindow final : public QLabel {
   void ShowAt(const QString& text, QPoint pointer) {
     setText(text);
     adjustSize();
-    // Below and right of the pointer's tip, as tooltips go; kept on the screen.
-    QPoint at = pointer + QPoint(2, 16);
-    if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
-      const QRect area = screen->availableGeometry();
-      at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
-      if (at.y() + height() > area.bottom() + 1) at.setY(pointer.y() - 4 - height());
-    }
-    move(at);
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    const TPoint at =
+        core::PlaceHint({pointer.x(), pointer.y()}, {width(), height()},
+                        screen != nullptr ? FromQRect(screen->availableGeometry()) : TRect{});
+    move(at.x, at.y);
     show();
     raise();
   }
@@ -137,22 +137,17 @@ TShiftState ButtonState(Qt::MouseButtons buttons) {
 }
 
 const QFont& FontFor(const TFontSpec& stored) {
-  // A handful of fonts in all; each is worked out once.
-  static std::vector<std::pair<TFontSpec, QFont>> fonts;
+  // A handful of fonts in all; each is worked out once. A deque, for the references handed out
+  // stay good as it grows.
+  static std::deque<std::pair<TFontSpec, QFont>> fonts;
   for (const auto& [made, font] : fonts) {
     if (made == stored) return font;
   }
-  // A leading '@' asks Windows for the vertical-writing variant of a face; Latin text looks the
-  // same in both, so the face itself is what counts here.
-  QString name = ToQString(stored.Name);
-  if (name.startsWith(u'@')) name.remove(0, 1);
   QStringList families;
-  if (name != QLatin1String("default")) families << name;
-  families << QStringLiteral("Arial") << QStringLiteral("Liberation Sans")
-           << QStringLiteral("DejaVu Sans");
+  for (const std::string& face : core::FaceCandidates(stored.Name)) families << ToQString(face);
   QFont font;
   font.setFamilies(families);
-  font.setPixelSize(stored.Height == 0 ? 12 : (stored.Height < 0 ? -stored.Height : stored.Height));
+  font.setPixelSize(core::FontPixelHeight(stored));
   font.setBold(stored.Bold);
   font.setItalic(stored.Italic);
   font.setUnderline(stored.Underline);

@@ -134,7 +134,7 @@ class QtDriver final : public testing::Driver {
     message.title = box->windowTitle().toStdString();
     message.text = box->text().toStdString();
     // In the game's pixels, as everything the tests compare it with.
-    const int ratio = std::max(1, static_cast<int>(std::lround(box->devicePixelRatioF())));
+    const int ratio = WholeRatio(*box);
     const std::optional<QRect> visible = X11VisibleFrame(*box);
     message.frame = FromQRect(visible ? QRect(visible->topLeft() / ratio, visible->size() / ratio)
                                       : box->frameGeometry());

@@ -3,6 +3,8 @@
 // The X11 part of the Qt back end: what Qt does not offer in the way the discs need it.
 #include "X11.h"
 
+#include "QtBackend.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -223,7 +225,7 @@ std::optional<QPoint> X11FramePosition(const QWidget& window) {
   const std::optional<QRect> frame = FrameGeometry(window);
   if (!frame) return std::nullopt;
   // The server counts the screen's pixels; the window's position is in the game's.
-  const int ratio = std::max(1, static_cast<int>(std::lround(window.devicePixelRatioF())));
+  const int ratio = WholeRatio(window);
   return frame->topLeft() / ratio;
 }
 

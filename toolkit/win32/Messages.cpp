@@ -73,10 +73,8 @@ LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
       }
       RECT frame{};
       GetWindowRect(box, &frame);
-      RECT area{};
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
       const TPoint at = core::PlaceOnScreen(
-          opening->wanted, {frame.right - frame.left, frame.bottom - frame.top}, FromRECT(area));
+          opening->wanted, {frame.right - frame.left, frame.bottom - frame.top}, SystemWorkArea());
       SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }

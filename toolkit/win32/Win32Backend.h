@@ -185,6 +185,8 @@ class FormWindow final : public backend::NativeWindow {
 // The mouse buttons and modifier keys held as of the message being handled (the thread's key
 // state, which Windows brings up to date as each input message is taken from the queue).
 [[nodiscard]] TShiftState KeyboardShiftState();
+// The desktop less the task bar and other panels; the screen where the system will not say.
+[[nodiscard]] TRect SystemWorkArea();
 
 // -- the message box (Messages.cpp) -------------------------------------------------------------
 

@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "Win32Backend.h"
+#include "toolkit/core/Fonts.h"
+#include "toolkit/core/Placement.h"
 
 namespace toolkit::win32 {
 
@@ -54,17 +56,13 @@ bool FaceInstalled(const std::wstring& face) {
   return found;
 }
 
-// The face a stored name asks for, or the first of Arial's likes that is there. Windows itself
-// would fall back to whatever its font mapper likes best for a face it does not have, which is
-// not always a face of the same shape.
+// The first face of a stored name's candidates that is there. Windows itself would fall back to
+// whatever its font mapper likes best for a face it does not have, which is not always a face of
+// the same shape.
 std::wstring FindFace(std::string_view stored) {
-  std::wstring name = Wide(stored);
-  // A leading '@' asks for the vertical-writing variant of a face; Latin text looks the same in
-  // both, so the face itself is what counts here.
-  if (!name.empty() && name.front() == L'@') name.erase(0, 1);
-  if (name != L"default" && FaceInstalled(name)) return name;
-  for (const wchar_t* like : {L"Arial", L"Liberation Sans", L"DejaVu Sans"}) {
-    if (FaceInstalled(like)) return like;
+  for (const std::string& face : core::FaceCandidates(stored)) {
+    std::wstring wide = Wide(face);
+    if (FaceInstalled(wide)) return wide;
   }
   return L"Arial";  // the font mapper's choice, then
 }
@@ -168,15 +166,8 @@ void ShowHintWindow(const std::wstring& text, POINT pointer) {
   SelectObject(dc, font);
   const int width = extent.cx + 2 * kHintMargin;
   const int height = extent.cy + 2 * kHintMargin;
-  // Below and right of the pointer's tip, as hints go; kept on the work area.
-  RECT area{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  int x = std::clamp(static_cast<int>(pointer.x) + 2, static_cast<int>(area.left),
-                     std::max(static_cast<int>(area.left), static_cast<int>(area.right) - width));
-  int y = pointer.y + 16;
-  if (y + height > area.bottom) y = pointer.y - 4 - height;
-  x = std::max(x, static_cast<int>(area.left));
-  SetWindowPos(hint_window, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
+  const TPoint at = core::PlaceHint({pointer.x, pointer.y}, {width, height}, SystemWorkArea());
+  SetWindowPos(hint_window, HWND_TOPMOST, at.x, at.y, width, height, SWP_NOACTIVATE);
   InvalidateRect(hint_window, nullptr, FALSE);
   ShowWindow(hint_window, SW_SHOWNOACTIVATE);
 }
@@ -268,11 +259,7 @@ class Win32Application final : public backend::NativeApplication {
   TRect ScreenRect() override {
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
-  TRect WorkArea() override {
-    RECT area{};
-    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) == FALSE) return ScreenRect();
-    return FromRECT(area);
-  }
+  TRect WorkArea() override { return SystemWorkArea(); }
   TRect DesktopRect() override {
     return SystemRect(SM_XVIRTUALSCREEN, SM_YVIRTUALSCREEN, SM_CXVIRTUALSCREEN, SM_CYVIRTUALSCREEN);
   }
@@ -327,7 +314,7 @@ HFONT FontFor(const TFontSpec& stored) {
   }
   // Heights are character heights in pixels, as stored (or the default size), whatever the
   // screen's DPI.
-  const int pixels = stored.Height == 0 ? 12 : (stored.Height < 0 ? -stored.Height : stored.Height);
+  const int pixels = core::FontPixelHeight(stored);
   const std::wstring face = FaceFor(stored.Name);
   HFONT font = CreateFontW(-pixels, 0, 0, 0, stored.Bold ? FW_BOLD : FW_NORMAL,
                            stored.Italic ? TRUE : FALSE, stored.Underline ? TRUE : FALSE,
@@ -437,6 +424,14 @@ void CanvasPainter::DrawString(TPoint topLeft, const TFontSpec& font, TPixel col
   SetTextColor(dc, ToCOLORREF(colour));
   const std::wstring text = Wide(utf8);
   TextOutW(dc, topLeft.x, topLeft.y, text.c_str(), static_cast<int>(text.size()));
+}
+
+TRect SystemWorkArea() {
+  RECT area{};
+  if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) == FALSE) {
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  return FromRECT(area);
 }
 
 TShiftState KeyboardShiftState() {
