@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "Table.h"
 #include "toolkit/Forms.h"
 #include "toolkit/testing/Driver.h"
 #include "unit1/unit1.h"
@@ -62,19 +63,6 @@ bool HandOne() {
 void HandQueued() {
   while (HandOne()) {
   }
-}
-
-struct Spread {
-  double min;
-  double median;
-  double max;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return {values.front(), median, values.back()};
 }
 
 }  // namespace
@@ -144,7 +132,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& [name, values] :
        {std::pair{"press", &micros}, std::pair{"handed-on", &handedOn}}) {
-    const Spread spread = SpreadOf(*values);
+    const bench::Spread spread = bench::SpreadOf(*values);
     std::printf("%s %.1f %.1f %.1f\n", name, spread.min, spread.median, spread.max);
   }
   toolkit::Application->DestroyForms();

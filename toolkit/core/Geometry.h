@@ -51,9 +51,6 @@ struct TRect {
     return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
             std::max(bottom, o.bottom)};
   }
-  [[nodiscard]] TRect Translated(TPoint by) const {
-    return {left + by.x, top + by.y, right + by.x, bottom + by.y};
-  }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 

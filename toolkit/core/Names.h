@@ -26,12 +26,6 @@ struct NameTable {
     }
     return std::nullopt;
   }
-  [[nodiscard]] std::string_view Name(E value) const {
-    for (const auto& [n, v] : entries) {
-      if (v == value) return n;
-    }
-    return {};
-  }
 };
 
 inline constexpr NameTable<TFormBorderStyle, 4> kBorderStyles{{{

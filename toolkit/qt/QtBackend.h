@@ -88,7 +88,6 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
   void WindowSystemMoved();
   // For the test driver: the shape applied for the colour key (empty: no key).
   [[nodiscard]] const core::KeyShape* KeyedShape();
-  [[nodiscard]] bool Keyed() const { return key_.has_value(); }
   [[nodiscard]] TCursor ShownCursor() const { return cursor_; }
   // Renders the area of the client as the window paints it.
   [[nodiscard]] QImage Render(const QRect& area);
@@ -97,7 +96,6 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
   // Works the shape of the area out again from the window's pixels and applies it, as after a
   // change there (for the benchmark).
   void RecomputeShape(const QRect& area) { UpdateShape(area, true); }
-  [[nodiscard]] backend::WindowEvents& Events() const { return events_; }
   // After a modal window: the rest of a press begun here before it still comes here.
   void KeepPressThroughModal();
 

@@ -95,7 +95,6 @@ class QtApplication final : public backend::NativeApplication {
   void HideHint() override {
     if (hint_) hint_->hide();
   }
-  [[nodiscard]] const QLabel* Hint() const { return hint_.get(); }
 
   int CallLater(int ms, std::function<void()> call) override {
     const int id = ++last_call_;

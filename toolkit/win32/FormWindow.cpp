@@ -215,7 +215,9 @@ void FormWindow::SetBorderless(bool borderless) {
     return;
   }
   const DWORD style = Style(hwnd_);
-  const DWORD wanted = (style & WS_VISIBLE) | (borderless ? kBorderlessStyle : kBorderedStyle);
+  // What else the window's style holds (shown, disabled, what Windows adds itself) stays.
+  const DWORD wanted = (style & ~(kBorderedStyle | kBorderlessStyle)) |
+                       (borderless ? kBorderlessStyle : kBorderedStyle);
   if (wanted == style) return;
   // The client keeps its size and the frame its place; the frame grows or shrinks around it.
   const TSize client = ClientSize();

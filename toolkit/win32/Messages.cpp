@@ -52,12 +52,6 @@ struct Opening {
 };
 thread_local Opening* opening = nullptr;
 
-bool IsMessageBox(HWND window) {
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  return std::wcscmp(name, L"#32770") == 0;
-}
-
 // The box is moved as it is activated, when it has its size and before it is seen. Earlier, as
 // it is created, it has no size yet, and Windows would centre it afterwards anyway.
 LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
@@ -82,6 +76,12 @@ LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+bool IsMessageBox(HWND window) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  return std::wcscmp(name, L"#32770") == 0;
+}
 
 int ShowMessage(const backend::MessageRequest& request) {
   const std::size_t count = std::clamp<std::size_t>(request.buttons.size(), 1, kButtonSets.size());

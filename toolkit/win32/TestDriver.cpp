@@ -62,15 +62,8 @@ bool HasClass(HWND window, const wchar_t* name) {
   return std::wstring_view(found) == name;
 }
 
-std::wstring TextOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 BOOL CALLBACK FindBox(HWND window, LPARAM found) {
-  if (IsWindowVisible(window) != FALSE && HasClass(window, L"#32770")) {
+  if (IsWindowVisible(window) != FALSE && IsMessageBox(window)) {
     *FromInteger<HWND*>(found) = window;
     return FALSE;
   }
@@ -106,7 +99,7 @@ void Pump() {
       return;
     }
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root != nullptr && HasClass(root, L"#32770") && IsDialogMessageW(root, &message) != FALSE) {
+    if (root != nullptr && IsMessageBox(root) && IsDialogMessageW(root, &message) != FALSE) {
       continue;
     }
     TranslateMessage(&message);

@@ -26,6 +26,10 @@ namespace toolkit::win32 {
 // Text crosses into Windows as UTF-16 and comes back as UTF-8; the core knows only UTF-8.
 [[nodiscard]] std::wstring Wide(std::string_view utf8);
 [[nodiscard]] std::string Utf8(std::wstring_view utf16);
+// A window's text (a caption, a label's words).
+[[nodiscard]] std::wstring TextOf(HWND window);
+// Whether a window is a message box (Windows' dialog class).
+[[nodiscard]] bool IsMessageBox(HWND window);
 
 // Windows hands pointers and handles over in integers: message parameters, a window's data.
 template <class T, class Integer>

@@ -104,13 +104,6 @@ HFONT HintFont() {
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-std::wstring TextOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 LRESULT CALLBACK HintProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCHITTEST:
@@ -424,6 +417,13 @@ void CanvasPainter::DrawString(TPoint topLeft, const TFontSpec& font, TPixel col
   SetTextColor(dc, ToCOLORREF(colour));
   const std::wstring text = Wide(utf8);
   TextOutW(dc, topLeft.x, topLeft.y, text.c_str(), static_cast<int>(text.size()));
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 TRect SystemWorkArea() {
