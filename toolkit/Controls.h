@@ -79,7 +79,8 @@ class TControl : public TComponent {
   // The pointer came onto the control, or left it.
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
-  // Paints the part of the control inside `area` (client coordinates of its form).
+  // Paints the part of the control inside `area` (client coordinates of its form): a part of its
+  // box, never empty, to which the painter is clipped.
   virtual void Paint(backend::Painter& painter, const TRect& area) const = 0;
 
  protected:

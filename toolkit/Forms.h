@@ -164,8 +164,6 @@ class TForm : public TComponent, private backend::WindowEvents {
 
   // The form's window on the platform, for the toolkit's own use.
   [[nodiscard]] backend::NativeWindow& Native() const { return *native_; }
-  // Paints the area of the form's client (the form's colour, then its controls bottom up).
-  void PaintArea(backend::Painter& painter, const TRect& area) const;
   // A press that the form will not see the end of (a modal message took it) ends here: the
   // control that holds the pointer gets the releases of the buttons no longer held.
   void EndPressesNoLongerHeld();

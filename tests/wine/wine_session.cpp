@@ -121,16 +121,20 @@ bool WaitForDaemonEnd(const fs::path& dir, std::chrono::seconds timeout) {
   _exit(code);
 }
 
+// Asks a running session's daemon to end and waits for it; true once none is running.
+bool EndDaemon(const fs::path& dir, std::chrono::seconds timeout) {
+  if (!DaemonAlive(dir)) return true;
+  const std::string pid = ReadFile(dir / "daemon.pid");
+  if (!pid.empty()) kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
+  return WaitForDaemonEnd(dir, timeout);
+}
+
 int Start(const fs::path& dir, bool endWithParent) {
   if (fs::exists(dir)) {
     // What an interrupted run left: its daemon ends first, then everything goes.
-    if (DaemonAlive(dir)) {
-      const std::string pid = ReadFile(dir / "daemon.pid");
-      if (!pid.empty()) kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
-      if (!WaitForDaemonEnd(dir, std::chrono::seconds(60))) {
-        std::cerr << "wine_session: the session in " << dir << " does not end\n";
-        return 1;
-      }
+    if (!EndDaemon(dir, std::chrono::seconds(60))) {
+      std::cerr << "wine_session: the session in " << dir << " does not end\n";
+      return 1;
     }
     fs::remove_all(dir);
   }
@@ -178,14 +182,10 @@ int Stop(const fs::path& dir) {
     std::cerr << "wine_session: no session in " << dir << "\n";
     return 1;
   }
-  if (DaemonAlive(dir)) {
-    const std::string pid = ReadFile(dir / "daemon.pid");
-    if (!pid.empty()) kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
-    if (!WaitForDaemonEnd(dir, std::chrono::seconds(90))) {
-      std::cerr << "wine_session: the session in " << dir << " does not end; its log:\n"
-                << ReadFile(dir / "log");
-      return 1;
-    }
+  if (!EndDaemon(dir, std::chrono::seconds(90))) {
+    std::cerr << "wine_session: the session in " << dir << " does not end; its log:\n"
+              << ReadFile(dir / "log");
+    return 1;
   }
   if (!fs::exists(dir / "left")) {
     std::cerr << "wine_session: the session ended before it was stopped; its log:\n"

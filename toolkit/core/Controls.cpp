@@ -97,8 +97,6 @@ void TShape::SetShape(TShapeType value) {
 
 void TShape::Paint(backend::Painter& painter, const TRect& area) const {
   const TRect box = BoundsRect();
-  const TRect r = area.Intersected(box);
-  if (r.Empty()) return;
   const TSize size = box.Size();
   const int pen = std::max(Pen.GetWidth(), 0);
   if (!layout_ || !(layout_->box == size) || layout_->pen != pen || layout_->shape != shape_) {
@@ -109,15 +107,14 @@ void TShape::Paint(backend::Painter& painter, const TRect& area) const {
   // A band of rows at a time, so that painting the large disc needs no picture of its size.
   constexpr int kBandRows = 32;
   static std::vector<TPixel> band;
-  band.resize(static_cast<std::size_t>(r.Width()) * std::min(kBandRows, r.Height()));
-  painter.SetClip(r);
-  for (int top = r.top; top < r.bottom; top += kBandRows) {
-    const int rows = std::min(kBandRows, r.bottom - top);
+  band.resize(static_cast<std::size_t>(area.Width()) * std::min(kBandRows, area.Height()));
+  for (int top = area.top; top < area.bottom; top += kBandRows) {
+    const int rows = std::min(kBandRows, area.bottom - top);
     for (int i = 0; i < rows; ++i) {
-      layout_->PaintRow(band.data() + static_cast<std::ptrdiff_t>(i) * r.Width(), top + i - box.top,
-                        r.left - box.left, r.Width(), colours);
+      layout_->PaintRow(band.data() + static_cast<std::ptrdiff_t>(i) * area.Width(),
+                        top + i - box.top, area.left - box.left, area.Width(), colours);
     }
-    painter.DrawPixels({r.left, top}, r.Width(), rows, band.data());
+    painter.DrawPixels({area.left, top}, area.Width(), rows, band.data());
   }
 }
 
@@ -146,11 +143,8 @@ void TLabel::SetFont(TFontSpec value) {
   Invalidate();
 }
 
-void TLabel::Paint(backend::Painter& painter, const TRect& area) const {
+void TLabel::Paint(backend::Painter& painter, const TRect& /*area*/) const {
   const TRect box = BoundsRect();
-  const TRect r = area.Intersected(box);
-  if (r.Empty()) return;
-  painter.SetClip(r);
   if (!transparent_) {
     const TColor back = color_ == clDefault ? Form()->GetColor() : color_;
     painter.FillRect(box, ColorToPixel(back));
@@ -199,14 +193,11 @@ void TButton::MouseLeave() {
   Invalidate();
 }
 
-void TButton::Paint(backend::Painter& painter, const TRect& area) const {
+void TButton::Paint(backend::Painter& painter, const TRect& /*area*/) const {
   const TRect box = BoundsRect();
-  const TRect r = area.Intersected(box);
-  if (r.Empty()) return;
   const bool down = held_ && hot_;
   const TPixel face = down ? 0xFFCCE4F7U : (hot_ ? 0xFFE5F1FBU : 0xFFE1E1E1U);
   const TPixel border = down ? 0xFF005499U : (hot_ ? 0xFF0078D7U : 0xFFADADADU);
-  painter.SetClip(r);
   painter.FillRect(box, border);
   painter.FillRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, face);
   const TColor text = font_.Color == clDefault ? clBtnText : font_.Color;

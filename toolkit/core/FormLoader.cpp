@@ -163,11 +163,7 @@ class Loader {
     const TPublisher::Handler& handler = Method(value, key);
     const H* bound = std::get_if<H>(&handler);
     if (bound == nullptr) {
-      const char* wanted = std::is_same_v<H, TNotifyEvent>
-                               ? "a notify handler (Sender)"
-                               : (std::is_same_v<H, TMouseEvent>
-                                      ? "a mouse button handler (Sender, Button, Shift, X, Y)"
-                                      : "a mouse move handler (Sender, Shift, X, Y)");
+      const char* wanted = KindName(TPublisher::Handler(std::in_place_type<H>));
       Fail(key, "needs " + std::string(wanted) + ", but " + String(value, key) + " is " +
                     KindName(handler));
     }

@@ -230,18 +230,17 @@ void TForm::RepaintRect(const TRect& area) {
   if (!area.Empty()) native_->Repaint(area);
 }
 
-void TForm::PaintArea(backend::Painter& painter, const TRect& area) const {
+void TForm::Paint(backend::Painter& painter, const TRect& area) {
+  // The form's colour, then its controls bottom up.
   painter.SetClip(area);
   painter.FillRect(area, ColorToPixel(color_));
   for (const TControl* control : controls_) {
     if (!control->GetVisible()) continue;
     const TRect part = area.Intersected(control->BoundsRect());
-    if (!part.Empty()) control->Paint(painter, part);
+    if (part.Empty()) continue;
+    painter.SetClip(part);
+    control->Paint(painter, part);
   }
-}
-
-void TForm::Paint(backend::Painter& painter, const TRect& area) {
-  PaintArea(painter, area);
 }
 
 // -- the mouse --------------------------------------------------------------------------------
@@ -300,8 +299,8 @@ void TForm::MouseDown(TMouseButton button, TShiftState shift, TPoint client) {
   captured_buttons_ |= ButtonFlag(button);
   TControl* target = capture_;
   if (target == nullptr) return;
-  const TRect box = target->BoundsRect();
-  target->MouseDown(button, shift, client.x - box.left, client.y - box.top);
+  const TPoint at = client - target->BoundsRect().TopLeft();
+  target->MouseDown(button, shift, at.x, at.y);
 }
 
 void TForm::MouseMove(TShiftState shift, TPoint client) {
@@ -311,8 +310,8 @@ void TForm::MouseMove(TShiftState shift, TPoint client) {
   Hover(under);
   TControl* target = Pressed() ? capture_ : under;
   if (target == nullptr) return;
-  const TRect box = target->BoundsRect();
-  target->MouseMove(shift, client.x - box.left, client.y - box.top);
+  const TPoint at = client - target->BoundsRect().TopLeft();
+  target->MouseMove(shift, at.x, at.y);
 }
 
 void TForm::MouseUp(TMouseButton button, TShiftState shift, TPoint client) {
@@ -328,8 +327,8 @@ void TForm::MouseUp(TMouseButton button, TShiftState shift, TPoint client) {
     target = ControlAtPos(client);
   }
   if (target != nullptr) {
-    const TRect box = target->BoundsRect();
-    target->MouseUp(button, shift, client.x - box.left, client.y - box.top);
+    const TPoint at = client - target->BoundsRect().TopLeft();
+    target->MouseUp(button, shift, at.x, at.y);
   }
   if (!Pressed()) Hover(ControlAtPos(client));
 }
@@ -352,8 +351,8 @@ void TForm::EndPressesNoLongerHeld() {
     captured_buttons_ &= ~flag;
     if (!Pressed()) capture_ = nullptr;
     if (target == nullptr) continue;
-    const TRect box = target->BoundsRect();
-    target->CancelPress(button, held, last_pointer_.x - box.left, last_pointer_.y - box.top);
+    const TPoint at = last_pointer_ - target->BoundsRect().TopLeft();
+    target->CancelPress(button, held, at.x, at.y);
   }
 }
 

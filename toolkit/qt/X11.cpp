@@ -82,12 +82,13 @@ xcb_window_t Root(xcb_connection_t* connection) {
   return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-// A property of 32-bit values; empty when the window has none of that name and type.
+// A property of 32-bit values (at most `most` of them); empty when the window has none of that
+// name and type.
 std::vector<std::uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t window,
-                                     xcb_atom_t name, xcb_atom_t type) {
+                                     xcb_atom_t name, xcb_atom_t type, std::uint32_t most = 64) {
   std::vector<std::uint32_t> values;
   const xcb_get_property_cookie_t cookie =
-      xcb_get_property(connection, 0, window, name, type, 0, 64);
+      xcb_get_property(connection, 0, window, name, type, 0, most);
   if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
     if (reply->format == 32 && reply->type == type) {
       const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
@@ -96,6 +97,20 @@ std::vector<std::uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t 
     std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc)
   }
   return values;
+}
+
+// A client message about `window` to the window manager, by way of the root window (EWMH).
+void SendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                const std::array<std::uint32_t, 5>& data) {
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = type;
+  std::copy(data.begin(), data.end(), event.data.data32);
+  xcb_send_event(connection, 0, Root(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&event));
 }
 
 // Left, right, top and bottom of the frame a window manager puts around the window.
@@ -122,16 +137,7 @@ bool SetX11StayOnTop(QWidget& window, bool on) {
   if (!window.isVisible()) {
     // Not mapped yet: the window manager reads the state when the window is mapped, and Qt adds
     // its own states to the ones it finds there.
-    std::vector<xcb_atom_t> atoms;
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
-      if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
-      }
-      std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc)
-    }
+    std::vector<xcb_atom_t> atoms = Cardinals(connection, id, state, XCB_ATOM_ATOM, 1024);
     std::erase_if(atoms, [&](xcb_atom_t a) { return a == above || a == staysOnTop; });
     if (on) {
       atoms.push_back(above);
@@ -141,18 +147,8 @@ bool SetX11StayOnTop(QWidget& window, bool on) {
                         static_cast<std::uint32_t>(atoms.size()), atoms.data());
   } else {
     // Mapped: the window manager owns the state and takes requests for it (EWMH).
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = state;
-    event.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
-    event.data.data32[1] = above;
-    event.data.data32[2] = staysOnTop;
-    event.data.data32[3] = 1;  // from an ordinary application
-    xcb_send_event(connection, 0, Root(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&event));
+    // _NET_WM_STATE_ADD or _REMOVE, the two states, from an ordinary application.
+    SendToRoot(connection, id, state, {on ? 1U : 0U, above, staysOnTop, 1U, 0U});
   }
   xcb_flush(connection);
   return true;
@@ -277,14 +273,7 @@ std::optional<QMargins> X11RequestFrameExtents(QWidget& window) {
     return std::nullopt;
   }
   const auto id = static_cast<xcb_window_t>(window.winId());
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = id;
-  event.type = atoms.requestFrameExtents;
-  xcb_send_event(connection, 0, Root(connection),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&event));
+  SendToRoot(connection, id, atoms.requestFrameExtents, {});
   xcb_flush(connection);
   // Answered in a few milliseconds, or a little later on a busy desktop.
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
