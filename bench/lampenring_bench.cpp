@@ -453,10 +453,11 @@ int Main(int argc, char** argv) {
                  game.back().finalMs, base.back().finalMs);
   }
   std::vector<std::string> errors;
-  if (game.front().title != "Form1" || game.front().width != 610 || game.front().height != 560) {
+  if (game.front().title != "Lampenring" || game.front().width != 610 ||
+      game.front().height != 560) {
     errors.push_back("the game's window is \"" + game.front().title + "\" " +
                      std::to_string(game.front().width) + "x" +
-                     std::to_string(game.front().height) + ", not \"Form1\" 610x560");
+                     std::to_string(game.front().height) + ", not \"Lampenring\" 610x560");
   }
   if (!options.skipForms) {
     std::fprintf(stderr, "bench: press and shape, %d repetitions\n", options.repetitions);

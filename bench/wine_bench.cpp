@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     testing_support::WineSession wine(std::string(dir) + "/session");
     const WineEnvironment& session = wine.Environment();
     XClient x(session.Display());
-    const Painted game{"Form1", true};
+    const Painted game{"Lampenring", true};
     const Painted baseline{"Baseline", false};
 
     std::fprintf(stderr, "wine bench: %d starts of each, display %s\n", options.runs,

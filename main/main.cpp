@@ -8,6 +8,8 @@
 int main() {
   using toolkit::Application;
   toolkit::RequireDerivedFormResource = true;
+  Application->Title = "Lampenring";
+  Application->SingleInstanceEnabled = true;
   Application->Initialize();
   Application->CreateForm(unit1::Form1);
   Application->CreateForm(unit2::Form2);

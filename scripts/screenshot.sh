@@ -87,7 +87,7 @@ window_origin() {
                            END { print x, y }'
 }
 
-board=$(wait_for_window Form1)
+board=$(wait_for_window Lampenring)
 read -r bx by < <(window_origin "$board")
 # The lamps' centres in the board's client area: pressing each once lights all seven.
 for lamp in 98,124 82,236 154,316 274,316 338,220 306,116 202,68; do

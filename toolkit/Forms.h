@@ -219,6 +219,13 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
+  // The game's name, set before the first form is created: task bars and window switchers list
+  // the main form under it (its caption stays its own), and the other forms not at all.
+  std::string Title;
+  // Set before Initialize: the game runs once per desktop; a second start brings the running
+  // game's windows to the front and ends with exit code 0.
+  bool SingleInstanceEnabled = false;
+
   void Initialize();
   template <class T>
   void CreateForm(T*& reference) {

@@ -131,6 +131,8 @@ void FakePlatform::Reset() {
   onMessage = nullptr;
   messages.clear();
   hint.reset();
+  anotherInstanceRuns = false;
+  askedAsInstance.reset();
   screen = workArea = {0, 0, 1280, 1024};
 }
 

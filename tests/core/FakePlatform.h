@@ -42,6 +42,8 @@ class FakeWindow final : public toolkit::backend::NativeWindow {
   void Invalidate(const TRect& area) override { invalidated = invalidated.United(area); }
   void Repaint(const TRect& area) override;
   void SetCursor(toolkit::TCursor c) override { cursor = c; }
+  void StandForApplication(const std::string& title) override { listedAs = title; }
+  void BelongTo(toolkit::backend::NativeWindow& main) override { owner = &main; }
 
   // Paints what was invalidated, as a platform's next turn would.
   void PaintInvalidated();
@@ -58,6 +60,8 @@ class FakeWindow final : public toolkit::backend::NativeWindow {
   std::optional<TPixel> key;
   TRect invalidated;
   toolkit::TCursor cursor = toolkit::crDefault;
+  std::optional<std::string> listedAs;  // stands for the application under this title
+  toolkit::backend::NativeWindow* owner = nullptr;
   std::vector<TPixel> pixels;  // size.width x size.height, row by row
   int repaints = 0;
 };
@@ -83,6 +87,10 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   void HideHint() override { hint.reset(); }
   int CallLater(int ms, std::function<void()> call) override;
   void Cancel(int call) override { calls_.erase(call); }
+  bool ActivateRunningInstance(const std::string& name) override {
+    askedAsInstance = name;
+    return anotherInstanceRuns;
+  }
 
   // Moves the clock on by `ms`, running what falls due on the way, in order.
   void Advance(int ms);
@@ -99,6 +107,8 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   std::vector<toolkit::backend::MessageRequest> messages;
   std::optional<std::string> hint;
   TPoint hintAt;
+  bool anotherInstanceRuns = false;
+  std::optional<std::string> askedAsInstance;
 
  private:
   struct Call {

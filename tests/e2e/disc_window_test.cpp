@@ -112,7 +112,7 @@ TEST(DiscWindow, OtherButtonsAndOtherControlsDoNotDrag) {
 TEST(DiscWindow, DraggingOneDiscNeverMovesTheOther) {
   GameSession s;
   for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
-  s.X().WaitForWindow("Information");
+  s.X().WaitForWindow(kMessageTitle);
   EXPECT_TRUE(s.CloseMessage("Return"));
   const XClient::Window pattern = s.PatternWindow();
   ASSERT_TRUE(WaitUntil([&] { return s.X().Geometry(s.Board()).x == s.X().ScreenWidth() / 2; }));
@@ -180,10 +180,10 @@ TEST(DiscWindow, TheDiscsStayAboveAWindowActivatedAfterThem) {
   ASSERT_TRUE(s.WaitForBoard(0U));
   const Rect placed = s.X().FrameGeometry(s.Board());
   for (const Point& l : kBoardLamps) s.ClickAt(s.Board(), l);
-  const bool opened = WaitUntil([&] { return s.X().FindWindow("Information").has_value(); });
+  const bool opened = WaitUntil([&] { return s.X().FindWindow(kMessageTitle).has_value(); });
   ASSERT_TRUE(opened) << "board shows " << s.Pattern(s.Board(), kBoardLamps) << "\n"
                       << s.Game().Output();
-  const XClient::Window message = s.X().WaitForWindow("Information");
+  const XClient::Window message = s.X().WaitForWindow(kMessageTitle);
   EXPECT_TRUE(WaitUntil([&] {
     const Rect f = s.X().FrameGeometry(message);
     return f.x == placed.x + kAllLitMessage.x && f.y == placed.y + kAllLitMessage.y;

@@ -16,7 +16,7 @@ TEST(GameEndToEnd, StartsWithTheBoardAloneCentredAndALampPressSwitchesItsTriple)
   EXPECT_EQ(board.height, 560);
   EXPECT_EQ(board.x, (s.X().ScreenWidth() - 610) / 2);
   EXPECT_EQ(board.y, (s.X().ScreenHeight() - 560) / 2);
-  EXPECT_FALSE(s.X().FindWindow("Form2").has_value()) << "the pattern disc stays hidden";
+  EXPECT_FALSE(s.X().FindWindow(kPatternTitle).has_value()) << "the pattern disc stays hidden";
   EXPECT_EQ(s.Pattern(s.Board(), kBoardLamps), 0U);
 
   s.ClickAt(s.Board(), kBoardLamps.at(2));  // Shape4: Shape3, Shape4 and Shape5
@@ -45,14 +45,14 @@ TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
   const Rect board = s.X().Geometry(s.Board());
   for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
 
-  const XClient::Window message = s.X().WaitForWindow("Information");
+  const XClient::Window message = s.X().WaitForWindow(kMessageTitle);
   const Rect frame = s.X().FrameGeometry(message);
   EXPECT_EQ(frame.x, board.x + kAllLitMessage.x);
   EXPECT_EQ(frame.y, board.y + kAllLitMessage.y);
   EXPECT_TRUE(s.CloseMessage("Return"));
 
   const XClient::Window pattern = s.PatternWindow();
-  ASSERT_TRUE(WaitUntil([&] { return !s.X().FindWindow("Information").has_value(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !s.X().FindWindow(kMessageTitle).has_value(); }));
   const int half = s.X().ScreenWidth() / 2;
   EXPECT_TRUE(WaitUntil([&] { return s.X().Geometry(s.Board()).x == half; }));
   const Rect moved = s.X().Geometry(s.Board());
@@ -82,12 +82,12 @@ TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
       ++count;
     }
   }
-  const XClient::Window graded = s.X().WaitForWindow("Information");
+  const XClient::Window graded = s.X().WaitForWindow(kMessageTitle);
   const Rect gradedFrame = s.X().FrameGeometry(graded);
   EXPECT_EQ(gradedFrame.x, disc.x + GradedOffset(count).x) << count << " presses";
   EXPECT_EQ(gradedFrame.y, disc.y + GradedOffset(count).y);
   EXPECT_TRUE(s.CloseMessage("Escape"));
-  ASSERT_TRUE(WaitUntil([&] { return !s.X().FindWindow("Information").has_value(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !s.X().FindWindow(kMessageTitle).has_value(); }));
   EXPECT_TRUE(s.WaitForBoard(0U)) << "a new pattern comes with a cleared board";
   EXPECT_NE(s.Pattern(pattern, kPatternLamps), 0U);
 

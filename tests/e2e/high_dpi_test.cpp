@@ -123,7 +123,7 @@ TEST(HighDpi, PressesDragsAndMessagesGoByTheGamesPixels) {
     if (i == 3) continue;
     s.ClickAt(s.Board(), kBoardLamps.at(i));
   }
-  const XClient::Window message = x.WaitForWindow("Information");
+  const XClient::Window message = x.WaitForWindow(kMessageTitle);
   EXPECT_TRUE(WaitUntil([&] {
     const Rect seen = x.VisibleFrame(message);
     return seen.x == board.x + kScale * kAllLitMessage.x &&

@@ -176,7 +176,7 @@ TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
   // The short game: all seven lit, the message closed, a few presses on the pattern stage's
   // board, a new pattern, and Ende.
   XClient x(server.Display());
-  const XClient::Window board = x.WaitForWindow("Form1", std::chrono::seconds(60));
+  const XClient::Window board = x.WaitForWindow(kBoardTitle, std::chrono::seconds(60));
   const auto at = [&](XClient::Window window, Point p) {
     const Rect g = x.Geometry(window);
     return Point{g.x + p.x, g.y + p.y};
@@ -193,16 +193,16 @@ TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
                         std::chrono::seconds(60)))
       << game.Output();
   for (const Point& p : kBoardLamps) click(board, p);
-  x.WaitForWindow("Information", std::chrono::seconds(60));
+  x.WaitForWindow(kMessageTitle, std::chrono::seconds(60));
   ASSERT_TRUE(WaitUntil(
       [&] {
-        if (!x.FindWindow("Information").has_value()) return true;
+        if (!x.FindWindow(kMessageTitle).has_value()) return true;
         x.Key("Return");  // again, if the message had no focus yet
-        return WaitUntil([&] { return !x.FindWindow("Information").has_value(); },
+        return WaitUntil([&] { return !x.FindWindow(kMessageTitle).has_value(); },
                          std::chrono::milliseconds(500));
       },
       std::chrono::seconds(60)));
-  const XClient::Window pattern = x.WaitForWindow("Form2", std::chrono::seconds(60));
+  const XClient::Window pattern = x.WaitForWindow(kPatternTitle, std::chrono::seconds(60));
   // Both discs in their places and the pattern disc drawn (its own beige), before pressing.
   ASSERT_TRUE(WaitUntil([&] {
     return x.Geometry(board).x == x.ScreenWidth() / 2 &&

@@ -83,7 +83,7 @@ XClient::Window LightAll(GameSession& s) {
   }
   for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
   std::optional<XClient::Window> message;
-  if (!WaitUntil([&] { return (message = s.X().FindWindow("Information")).has_value(); })) {
+  if (!WaitUntil([&] { return (message = s.X().FindWindow(kMessageTitle)).has_value(); })) {
     throw std::runtime_error("no message; the board shows " +
                              std::to_string(s.Pattern(s.Board(), kBoardLamps)) +
                              ", its output: " + s.Game().Output() + "windows:\n" + s.X().Tree());

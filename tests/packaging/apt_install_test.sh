@@ -54,7 +54,7 @@ env -i PATH="$user_path" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work/runtime" \
   sh -c "exec $exec_line" >"$work/game.log" 2>&1 &
 game=$!
 cleanups=("kill $game 2>/dev/null; wait $game 2>/dev/null" "${cleanups[@]}")
-if board=$(wait_for_window Form1); then
+if board=$(wait_for_window Lampenring); then
   [[ $(readlink -f /proc/$game/exe) == /usr/games/lampenring ]] ||
     fail "Exec=$exec_line started $(readlink -f /proc/$game/exe), not /usr/games/lampenring"
   { window_icon "$board" "$work/icon.png" && same_picture "$icon" "$work/icon.png"; } ||

@@ -13,7 +13,7 @@ mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
 pid=$!
 cleanups=("kill $pid 2>/dev/null; wait $pid 2>/dev/null" "${cleanups[@]}")
-if board=$(wait_for_window Form1); then
+if board=$(wait_for_window Lampenring); then
   if window_icon "$board" "$work/icon.png"; then
     expect "the board's window icon is lampenring.png" same_picture "$icon" "$work/icon.png"
   else

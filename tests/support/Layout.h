@@ -8,6 +8,12 @@
 
 namespace testing_support {
 
+// The titles the window system knows the game's windows by: the board stands for the whole game
+// in task bars; the pattern disc keeps its form's caption.
+inline constexpr const char* kBoardTitle = "Lampenring";
+inline constexpr const char* kPatternTitle = "Form2";
+inline constexpr const char* kMessageTitle = "Information";
+
 // Where the messages stand: their frame's top-left relative to the window they belong to.
 struct Offset {
   int x;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/Layout.h"
 #include "support/Places.h"
 #include "support/X11Session.h"
 
@@ -29,7 +30,7 @@ class ScreenPlayer {
   virtual XClient& X() = 0;
   [[nodiscard]] XClient::Window Board() const { return board_; }
   XClient::Window PatternWindow() {
-    if (!pattern_) pattern_ = X().WaitForWindow("Form2");
+    if (!pattern_) pattern_ = X().WaitForWindow(kPatternTitle);
     return *pattern_;
   }
   // How many of the screen's pixels one of the game's is wide.
@@ -65,9 +66,9 @@ class ScreenPlayer {
   // goes to the window that had the focus, so the key is given again until the message is gone.
   bool CloseMessage(const std::string& keysym) {
     return WaitUntil([&] {
-      if (!X().FindWindow("Information").has_value()) return true;
+      if (!X().FindWindow(kMessageTitle).has_value()) return true;
       X().Key(keysym);
-      return WaitUntil([&] { return !X().FindWindow("Information").has_value(); },
+      return WaitUntil([&] { return !X().FindWindow(kMessageTitle).has_value(); },
                        std::chrono::milliseconds(300));
     });
   }
@@ -88,7 +89,7 @@ class ScreenPlayer {
   // finds of the game and the screen goes into the error.
   void WaitForStart(Process& game, std::chrono::milliseconds timeout) {
     try {
-      board_ = X().WaitForWindow("Form1", timeout);
+      board_ = X().WaitForWindow(kBoardTitle, timeout);
       // On a scaled desktop each of the game's pixels is a block of the screen's.
       scale_ = std::max(1, X().Geometry(board_).width / 610);
     } catch (const std::runtime_error& e) {

@@ -80,6 +80,11 @@ class NativeWindow {
   virtual void Invalidate(const TRect& area) = 0;
   virtual void Repaint(const TRect& area) = 0;
   virtual void SetCursor(TCursor cursor) = 0;
+  // How task bars and window switchers list the window: as the whole application, under `title`
+  // and the application's icon, whatever its caption says; the caption stays the form's own.
+  virtual void StandForApplication(const std::string& title) = 0;
+  // Part of the application `main` stands for: no entry of its own in task bars and switchers.
+  virtual void BelongTo(NativeWindow& main) = 0;
 };
 
 // A message box as the core asks for it; the platform draws it its own way.
@@ -117,10 +122,24 @@ class NativeApplication {
   // Runs `call` once, `ms` from now, from the event loop; Cancel with the number it returned.
   virtual int CallLater(int ms, std::function<void()> call) = 0;
   virtual void Cancel(int call) = 0;
+  // For a program that runs once per desktop (an X display, a Windows session). True when a run
+  // of the program called `name` is there already: it has been asked to bring its windows to the
+  // front, un-minimised, and this run is to end. Otherwise this run is the one from now on, and
+  // answers later runs in that way.
+  virtual bool ActivateRunningInstance(const std::string& name) = 0;
 };
 
 // The back end linked into this program; made on first use, alive until the process ends. A
 // platform that cannot start ends the process with one line and exit code 1.
 NativeApplication& Platform();
+
+// Words for the player from the command line (its usage, the version, a wrong option), before
+// any window and without starting the platform: to standard output, or with `error` to standard
+// error, where the program was started with them; a program started from a desktop's menu has
+// none, and shows them in a message box of the platform's titled `title`.
+void Tell(std::string_view utf8, bool error, const std::string& title);
+
+// The language the player reads the platform in, as its ISO 639-1 code ("de", "en").
+[[nodiscard]] std::string UserLanguage();
 
 }  // namespace toolkit::backend

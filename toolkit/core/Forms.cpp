@@ -364,11 +364,18 @@ TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
-  static_cast<void>(backend::Platform());
+  backend::NativeApplication& platform = backend::Platform();
+  // Nothing of this run has been made yet that would need to be taken down.
+  if (SingleInstanceEnabled && platform.ActivateRunningInstance(Title)) std::exit(0);
 }
 
 void TApplication::AddForm(TForm* form) {
-  if (main_form_ == nullptr) main_form_ = form;
+  if (main_form_ == nullptr) {
+    main_form_ = form;
+    if (!Title.empty()) form->Native().StandForApplication(Title);
+  } else {
+    form->Native().BelongTo(main_form_->Native());
+  }
   try {
     form->LoadFromResource();
   } catch (const EFormDefinitionError& error) {

@@ -107,6 +107,10 @@ void FormWindow::SetVisible(bool visible) {
     told_frame_ = true;
     X11DrawsItsOwnFrame(*this);
   }
+  if (visible && left_out_ && !told_left_out_) {
+    told_left_out_ = true;
+    X11LeaveOutOfTaskbars(*this);
+  }
   // Qt hands on the moves of a hidden window as it shows it: ours, not the window system's.
   moving_ = true;
   setVisible(visible);
@@ -215,6 +219,24 @@ void FormWindow::SetStayOnTop(bool on) {
   } else {
     overrideWindowFlags(flags);
     windowHandle()->setFlags(flags);
+  }
+}
+
+void FormWindow::SetCaption(const std::string& utf8) {
+  if (!listed_as_) setWindowTitle(ToQString(utf8));
+}
+
+void FormWindow::StandForApplication(const std::string& title) {
+  listed_as_ = ToQString(title);
+  setWindowTitle(*listed_as_);
+}
+
+void FormWindow::BelongTo(backend::NativeWindow& /*main*/) {
+  // Told to the window manager as the window is first shown: only then it reads the state.
+  left_out_ = true;
+  if (isVisible() && !told_left_out_) {
+    told_left_out_ = true;
+    X11LeaveOutOfTaskbars(*this);
   }
 }
 

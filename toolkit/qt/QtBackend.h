@@ -76,13 +76,15 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
   [[nodiscard]] TPoint ClientToScreen(TPoint client) override;
   [[nodiscard]] TSize ClientSize() const override { return {width(), height()}; }
   void SetClientSize(TSize size) override { resize(size.width, size.height); }
-  void SetCaption(const std::string& utf8) override { setWindowTitle(ToQString(utf8)); }
+  void SetCaption(const std::string& utf8) override;
   void SetBorderless(bool borderless) override;
   void SetStayOnTop(bool on) override;
   void SetColorKey(std::optional<TPixel> key) override;
   void Invalidate(const TRect& area) override { update(ToQRect(area)); }
   void Repaint(const TRect& area) override { repaint(ToQRect(area)); }
   void SetCursor(TCursor cursor) override;
+  void StandForApplication(const std::string& title) override;
+  void BelongTo(backend::NativeWindow& main) override;
 
   // The window system moved the window, or said where it is.
   void WindowSystemMoved();
@@ -130,8 +132,11 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
   bool ask_server_ = false;
   bool moving_ = false;
   bool stay_on_top_ = false;
-  bool told_frame_ = false;  // the window manager knows the window draws its frame itself
-  bool pressed_ = false;     // a press began here and not all its buttons are up
+  bool told_frame_ = false;           // the window manager knows the window draws its frame itself
+  std::optional<QString> listed_as_;  // the application's title, shown instead of the caption
+  bool left_out_ = false;             // no entry of its own in task bars
+  bool told_left_out_ = false;
+  bool pressed_ = false;  // a press began here and not all its buttons are up
   TCursor cursor_ = crDefault;
   std::optional<TPixel> key_;
   core::KeyShape shape_;

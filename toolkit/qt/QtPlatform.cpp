@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "QtBackend.h"
+#include "X11.h"
 #include "toolkit/core/Fonts.h"
 #include "toolkit/core/Placement.h"
 
@@ -113,6 +114,10 @@ class QtApplication final : public backend::NativeApplication {
     return id;
   }
   void Cancel(int call) override { calls_.erase(call); }
+
+  bool ActivateRunningInstance(const std::string& name) override {
+    return X11ActivateRunningInstance(name, [] {});
+  }
 
  private:
   int last_call_ = 0;

@@ -35,6 +35,8 @@ struct Atoms {
   xcb_atom_t state = XCB_ATOM_NONE;
   xcb_atom_t above = XCB_ATOM_NONE;
   xcb_atom_t staysOnTop = XCB_ATOM_NONE;
+  xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+  xcb_atom_t skipPager = XCB_ATOM_NONE;
   xcb_atom_t gtkFrameExtents = XCB_ATOM_NONE;
   xcb_atom_t frameExtents = XCB_ATOM_NONE;
   xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
@@ -46,29 +48,37 @@ const Atoms& AtomsOf(xcb_connection_t* connection) {
   static xcb_connection_t* asked = nullptr;
   static Atoms atoms;
   if (asked == connection) return atoms;
-  const std::array<const char*, 8> names = {"_NET_WM_STATE",
-                                            "_NET_WM_STATE_ABOVE",
-                                            "_NET_WM_STATE_STAYS_ON_TOP",
-                                            "_GTK_FRAME_EXTENTS",
-                                            "_NET_FRAME_EXTENTS",
-                                            "_NET_REQUEST_FRAME_EXTENTS",
-                                            "_NET_SUPPORTING_WM_CHECK",
-                                            "_NET_SUPPORTED"};
-  std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    cookies.at(i) = xcb_intern_atom(
-        connection, 0, static_cast<std::uint16_t>(std::strlen(names.at(i))), names.at(i));
+  struct Named {
+    const char* name;
+    xcb_atom_t Atoms::*atom;
+  };
+  static constexpr std::array<Named, 10> kNames = {{
+      {"_NET_WM_STATE", &Atoms::state},
+      {"_NET_WM_STATE_ABOVE", &Atoms::above},
+      {"_NET_WM_STATE_STAYS_ON_TOP", &Atoms::staysOnTop},
+      {"_NET_WM_STATE_SKIP_TASKBAR", &Atoms::skipTaskbar},
+      {"_NET_WM_STATE_SKIP_PAGER", &Atoms::skipPager},
+      {"_GTK_FRAME_EXTENTS", &Atoms::gtkFrameExtents},
+      {"_NET_FRAME_EXTENTS", &Atoms::frameExtents},
+      {"_NET_REQUEST_FRAME_EXTENTS", &Atoms::requestFrameExtents},
+      {"_NET_SUPPORTING_WM_CHECK", &Atoms::supportingWmCheck},
+      {"_NET_SUPPORTED", &Atoms::supported},
+  }};
+  std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    const char* name = kNames.at(i).name;
+    cookies.at(i) =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
   }
-  std::array<xcb_atom_t, names.size()> found{};
+  bool all = true;
   for (std::size_t i = 0; i < cookies.size(); ++i) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies.at(i), nullptr);
-    found.at(i) = reply == nullptr ? static_cast<xcb_atom_t>(XCB_ATOM_NONE) : reply->atom;
+    atoms.*kNames.at(i).atom =
+        reply == nullptr ? static_cast<xcb_atom_t>(XCB_ATOM_NONE) : reply->atom;
+    all = all && reply != nullptr;
     std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc): xcb hands out malloc'd replies
   }
-  atoms = {found[0], found[1], found[2], found[3], found[4], found[5], found[6], found[7]};
-  if (std::all_of(found.begin(), found.end(), [](xcb_atom_t a) { return a != XCB_ATOM_NONE; })) {
-    asked = connection;
-  }
+  if (all) asked = connection;
   return atoms;
 }
 
@@ -124,34 +134,52 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t 
 
 }  // namespace
 
-bool SetX11StayOnTop(QWidget& window, bool on) {
-  xcb_connection_t* connection = Connection();
-  if (connection == nullptr) return false;
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  const Atoms& names = AtomsOf(connection);
-  const xcb_atom_t state = names.state;
-  const xcb_atom_t above = names.above;
-  const xcb_atom_t staysOnTop = names.staysOnTop;
-  if (state == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return false;
+namespace {
 
+// Adds window states (EWMH), or takes them away, on the existing native window.
+void ChangeStates(QWidget& window, bool on, xcb_atom_t first, xcb_atom_t second) {
+  xcb_connection_t* connection = Connection();
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_atom_t state = AtomsOf(connection).state;
   if (!window.isVisible()) {
     // Not mapped yet: the window manager reads the state when the window is mapped, and Qt adds
     // its own states to the ones it finds there.
     std::vector<xcb_atom_t> atoms = Cardinals(connection, id, state, XCB_ATOM_ATOM, 1024);
-    std::erase_if(atoms, [&](xcb_atom_t a) { return a == above || a == staysOnTop; });
+    std::erase_if(atoms, [&](xcb_atom_t a) { return a == first || a == second; });
     if (on) {
-      atoms.push_back(above);
-      if (staysOnTop != XCB_ATOM_NONE) atoms.push_back(staysOnTop);
+      atoms.push_back(first);
+      if (second != XCB_ATOM_NONE) atoms.push_back(second);
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(atoms.size()), atoms.data());
   } else {
     // Mapped: the window manager owns the state and takes requests for it (EWMH).
     // _NET_WM_STATE_ADD or _REMOVE, the two states, from an ordinary application.
-    SendToRoot(connection, id, state, {on ? 1U : 0U, above, staysOnTop, 1U, 0U});
+    SendToRoot(connection, id, state, {on ? 1U : 0U, first, second, 1U, 0U});
   }
   xcb_flush(connection);
+}
+
+}  // namespace
+
+bool SetX11StayOnTop(QWidget& window, bool on) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return false;
+  const Atoms& names = AtomsOf(connection);
+  if (names.state == XCB_ATOM_NONE || names.above == XCB_ATOM_NONE) return false;
+  ChangeStates(window, on, names.above, names.staysOnTop);
   return true;
+}
+
+bool X11ActivateRunningInstance(const std::string& /*name*/, void (* /*forward*/)()) {
+  return false;
+}
+
+void X11LeaveOutOfTaskbars(QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  const Atoms& names = AtomsOf(connection);
+  ChangeStates(window, true, names.skipTaskbar, names.skipPager);
 }
 
 namespace {
@@ -335,6 +363,12 @@ std::optional<QMargins> X11RequestFrameExtents(QWidget& /*window*/) {
 void X11MoveClient(QWidget& /*window*/, QPoint /*topLeft*/) {}
 
 void X11DrawsItsOwnFrame(QWidget& /*window*/) {}
+
+void X11LeaveOutOfTaskbars(QWidget& /*window*/) {}
+
+bool X11ActivateRunningInstance(const std::string& /*name*/, void (* /*forward*/)()) {
+  return false;
+}
 
 void WatchConfigureNotifications(void (* /*seen*/)(std::uintptr_t window)) {}
 

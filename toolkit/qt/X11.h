@@ -8,6 +8,7 @@
 #include <QRect>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -18,6 +19,15 @@ namespace toolkit::qt {
 // window at its next showing, and with it the handle the game holds. False when the display is
 // not X11; the caller then falls back on Qt's hint.
 bool SetX11StayOnTop(QWidget& window, bool on);
+
+// One running game per display: the running one owns a selection named after it, and a later
+// start finds the owner and asks it to come forward. True when there was one (and it has been
+// asked); else this run owns the selection from now on, and calls `forward` when asked.
+bool X11ActivateRunningInstance(const std::string& name, void (*forward)());
+
+// Asks task bars, pagers and window switchers to leave the window out (EWMH): it is part of an
+// application that another window stands for.
+void X11LeaveOutOfTaskbars(QWidget& window);
 
 // Where the window's frame really is (in the game's pixels), asked of the X server: the window
 // manager's frame around it, or the window itself where there is none. Qt's own idea can lag

@@ -202,6 +202,7 @@ void FormWindow::SetClientSize(TSize size) {
 }
 
 void FormWindow::SetCaption(const std::string& utf8) {
+  if (listed_) return;  // the task bar shows the application's title instead
   if (hwnd_ == nullptr) {
     design_.caption = Wide(utf8);
     return;
@@ -280,6 +281,14 @@ void FormWindow::Repaint(const TRect& area) {
   if (r.Intersected(pending_) == pending_) pending_ = {};
   painted_ = painted_.United(r);
 }
+
+void FormWindow::StandForApplication(const std::string& title) {
+  SetCaption(title);
+  listed_ = true;
+}
+
+// Not yet done on Windows: the window keeps a task bar entry of its own.
+void FormWindow::BelongTo(backend::NativeWindow& /*main*/) {}
 
 void FormWindow::SetCursor(TCursor cursor) {
   cursor_ = cursor;

@@ -128,6 +128,8 @@ class FormWindow final : public backend::NativeWindow {
   void Invalidate(const TRect& area) override;
   void Repaint(const TRect& area) override;
   void SetCursor(TCursor cursor) override;
+  void StandForApplication(const std::string& title) override;
+  void BelongTo(backend::NativeWindow& main) override;
 
   // The window, made now if it has not been yet (a form's handle is made on demand).
   [[nodiscard]] HWND Hwnd();
@@ -181,7 +183,8 @@ class FormWindow final : public backend::NativeWindow {
   bool tracking_leave_ = false;
   bool captured_ = false;  // the window has the mouse: SetCapture, not yet lost or let go of
   bool moving_ = false;
-  TRect pending_;  // invalidated, not yet handed to Windows
+  bool listed_ = false;  // stands for the application: the caption is not the window's title
+  TRect pending_;        // invalidated, not yet handed to Windows
   TPoint handled_pointer_;
   std::vector<TPoint> echoes_;  // our moves not yet told of, oldest first
 };

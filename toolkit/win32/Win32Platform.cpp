@@ -287,6 +287,8 @@ class Win32Application final : public backend::NativeApplication {
     return calls_.Add(ms, std::move(call));
   }
   void Cancel(int call) override { calls_.Cancel(call); }
+  // Not yet done on Windows: every start runs a game of its own.
+  bool ActivateRunningInstance(const std::string& /*name*/) override { return false; }
 
  private:
   Calls calls_;
@@ -459,6 +461,16 @@ NativeApplication& Platform() {
   // Lives until the process ends, as the windows do.
   static auto* const application = new win32::Win32Application();
   return *application;
+}
+
+// Not yet done on Windows: only a message box, and always in English.
+void Tell(std::string_view utf8, bool error, const std::string& title) {
+  MessageBoxW(nullptr, win32::Wide(utf8).c_str(), win32::Wide(title).c_str(),
+              MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+std::string UserLanguage() {
+  return "en";
 }
 
 }  // namespace toolkit::backend

@@ -58,7 +58,7 @@ class WindowsGame : public ScreenPlayer {
     // Whatever a test left held is let go, for the tests after it on the same screen.
     for (unsigned button = 1; button <= 3; ++button) x_.Release(button);
     game_.reset();
-    WaitUntil([&] { return !x_.FindWindow("Form1") && !x_.FindWindow("Information"); });
+    WaitUntil([&] { return !x_.FindWindow(kBoardTitle) && !x_.FindWindow(kMessageTitle); });
   }
 
   XClient& X() override { return x_; }

@@ -75,7 +75,7 @@ TEST(WindowsGame, StartsWithTheBoardAloneCentredOnTopInItsExactColours) {
   EXPECT_EQ(board.height, 560);
   EXPECT_EQ(board.x, (x.ScreenWidth() - 610) / 2);
   EXPECT_EQ(board.y, (x.ScreenHeight() - 560) / 2);
-  EXPECT_FALSE(x.FindWindow("Form2").has_value()) << "the pattern disc stays hidden";
+  EXPECT_FALSE(x.FindWindow(kPatternTitle).has_value()) << "the pattern disc stays hidden";
   EXPECT_TRUE(Contains(x.NetWmState(game.Board()), "_NET_WM_STATE_ABOVE"));
 
   const PixelCase cases[] = {
@@ -140,7 +140,7 @@ TEST(WindowsGame, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
   for (const Point& lamp : kBoardLamps) game.ClickAt(game.Board(), lamp);
 
   // The all-lit message: Windows' own box, its frame below the board, taking the input.
-  const XClient::Window message = x.WaitForWindow("Information");
+  const XClient::Window message = x.WaitForWindow(kMessageTitle);
   const Rect box = x.Geometry(message);
   EXPECT_EQ(box.x, board.x + 110 + offset.x);
   EXPECT_EQ(box.y, board.y + 405 + offset.y);
@@ -172,7 +172,7 @@ TEST(WindowsGame, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
   for (unsigned lamp = 0; lamp < 7; ++lamp) {
     if ((presses & (1U << lamp)) != 0) game.ClickAt(game.Board(), kBoardLamps.at(lamp));
   }
-  const XClient::Window graded = x.WaitForWindow("Information");
+  const XClient::Window graded = x.WaitForWindow(kMessageTitle);
   const Rect gradedBox = x.Geometry(graded);
   EXPECT_EQ(gradedBox.x, disc.x + 250 + offset.x);
   EXPECT_EQ(gradedBox.y, disc.y + 405 + offset.y);
@@ -204,7 +204,7 @@ TEST(WindowsGame, ThePressThatOpenedAMessageEndsWithIt) {
   const Point last = game.At(game.Board(), kBoardLamps.at(6));
   x.MoveTo(last.x, last.y);
   x.Press(1);
-  x.WaitForWindow("Information");
+  x.WaitForWindow(kMessageTitle);
   x.Release(1);
   ASSERT_TRUE(game.CloseMessage("Return"));
   const XClient::Window pattern = game.PatternWindow();
