@@ -1,16 +1,19 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // Lampenring's benchmark: starts the game and a bare Qt program side by side in a private Xvfb,
-// watches them from outside as an X client, runs the in-process benchmark of the forms, and
-// prints one table with every figure as min / median / max over repeated runs and each budget
-// as pass or fail. Exit code 0 when every budget holds, 1 when one fails, 2 when it cannot run.
+// watches them from outside as an X client, runs the in-process benchmark of the forms, presses
+// lamps through XTest as a player does and watches the screen for them to change (at 1x, and in
+// a second Xvfb at 200 %), and prints one table with every figure as min / median / max over
+// repeated runs and each budget as pass or fail. Exit code 0 when every budget holds, 1 when one
+// fails, 2 when it cannot run.
 //
 //   lampenring_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--settle-ms MS]
-//                    [--repetitions N] [--no-forms] [--game PATH] [--baseline PATH]
+//                    [--repetitions N] [--presses N] [--no-forms] [--game PATH] [--baseline PATH]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 #include <dirent.h>
 #include <poll.h>
@@ -18,16 +21,21 @@
 #include <sys/shm.h>
 #include <unistd.h>
 #include "Table.h"
+#include "support/Layout.h"
+#include "support/Places.h"
 #include "support/X11Session.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -49,6 +57,8 @@ struct Options {
   int idleSeconds = 5;
   int settleMs = 700;
   int repetitions = 10;
+  // Lamp presses seen from outside, at each scale.
+  int presses = 50;
   // Another build of the game (or of the yardstick) to hold against, for trying a change out.
   std::string game = LAMPENRING_GAME;
   std::string baseline = LAMPENRING_BASELINE;
@@ -121,6 +131,73 @@ int CountXError(Display* /*dpy*/, XErrorEvent* /*event*/) {
   return 0;
 }
 
+// An image in memory shared with the server, read again and again from a drawable without the
+// pixels going through the connection.
+class SharedImage {
+ public:
+  SharedImage(Display* dpy, Visual* visual, int depth, int width, int height) : dpy_(dpy) {
+    image_ = XShmCreateImage(dpy_, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shm_,
+                             static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (image_ == nullptr) throw std::runtime_error("cannot make a shared image");
+    shm_.shmid = shmget(IPC_PRIVATE, Bytes(), IPC_CREAT | 0600);
+    if (shm_.shmid < 0) {
+      XDestroyImage(image_);
+      throw std::runtime_error("cannot make a shared memory segment");
+    }
+    void* memory = shmat(shm_.shmid, nullptr, 0);
+    // shmat's way of saying it failed
+    if (memory == reinterpret_cast<void*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+      shmctl(shm_.shmid, IPC_RMID, nullptr);
+      XDestroyImage(image_);
+      throw std::runtime_error("cannot attach a shared memory segment");
+    }
+    shm_.shmaddr = image_->data = static_cast<char*>(memory);
+    shm_.readOnly = False;
+    XShmAttach(dpy_, &shm_);
+    XSync(dpy_, False);
+    shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+  }
+  ~SharedImage() {
+    XShmDetach(dpy_, &shm_);
+    XSync(dpy_, False);
+    shmdt(shm_.shmaddr);
+    image_->data = nullptr;
+    XDestroyImage(image_);
+  }
+  SharedImage(const SharedImage&) = delete;
+  SharedImage& operator=(const SharedImage&) = delete;
+
+  [[nodiscard]] int Width() const { return image_->width; }
+  [[nodiscard]] int Height() const { return image_->height; }
+  [[nodiscard]] std::size_t Bytes() const {
+    return static_cast<std::size_t>(image_->bytes_per_line) *
+           static_cast<std::size_t>(image_->height);
+  }
+  [[nodiscard]] const char* Data() const { return image_->data; }
+  // Reads the area of the drawable of the image's size whose top-left is (x, y).
+  bool Read(Drawable drawable, int x, int y) {
+    return XShmGetImage(dpy_, drawable, image_, x, y, AllPlanes) != 0;
+  }
+  // Whether every pixel read is that colour, 0xRRGGBB.
+  [[nodiscard]] bool All(std::uint32_t rgb) const {
+    for (int y = 0; y < image_->height; ++y) {
+      for (int x = 0; x < image_->width; ++x) {
+        if ((XGetPixel(image_, x, y) & 0xFFFFFFU) != rgb) return false;
+      }
+    }
+    return true;
+  }
+  // The colour of one pixel read, 0xRRGGBB.
+  [[nodiscard]] std::uint32_t At(int x, int y) const {
+    return static_cast<std::uint32_t>(XGetPixel(image_, x, y) & 0xFFFFFFU);
+  }
+
+ private:
+  Display* dpy_;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo shm_{};
+};
+
 // What one look at a window saw: its pixels and its bounding shape.
 struct Picture {
   std::vector<char> pixels;
@@ -148,17 +225,24 @@ class Observer {
     if (XShmQueryVersion(dpy_, &major, &minor, &pixmaps) == 0) {
       throw std::runtime_error("the X server has no MIT-SHM");
     }
+    int event = 0;
+    int error = 0;
+    if (XTestQueryExtension(dpy_, &event, &error, &major, &minor) == 0) {
+      throw std::runtime_error("the X server has no XTEST");
+    }
     XSetErrorHandler(CountXError);
     XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
     XSync(dpy_, False);
     pidAtom_ = XInternAtom(dpy_, "_NET_WM_PID", False);
   }
   ~Observer() {
-    ReleaseImage();
+    image_.reset();
     XCloseDisplay(dpy_);
   }
   Observer(const Observer&) = delete;
   Observer& operator=(const Observer&) = delete;
+
+  Display* Connection() { return dpy_; }
 
   // Forgets every event so far: the next MapNotify is a new one.
   void Discard() { XSync(dpy_, True); }
@@ -185,6 +269,21 @@ class Observer {
     return std::nullopt;
   }
 
+  // The names of the process's windows mapped since the last look for them, and forgets those
+  // notices.
+  std::vector<std::string> MappedSince(testing_support::Process& process) {
+    XSync(dpy_, False);
+    std::vector<std::string> names;
+    while (XPending(dpy_) > 0) {
+      XEvent event;
+      XNextEvent(dpy_, &event);
+      if (event.type == MapNotify && PidOf(event.xmap.window) == process.Pid()) {
+        names.push_back(Name(event.xmap.window));
+      }
+    }
+    return names;
+  }
+
   std::string Name(Window window) { return testing_support::WindowName(dpy_, window); }
 
   bool Size(Window window, int& width, int& height) {
@@ -195,14 +294,22 @@ class Observer {
     return true;
   }
 
+  // The window's top-left in root coordinates.
+  bool Origin(Window window, int& x, int& y) {
+    Window child = 0;
+    return XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child) != 0;
+  }
+
   bool Look(Window window, Picture& picture) {
     XWindowAttributes attrs{};
     if (XGetWindowAttributes(dpy_, window, &attrs) == 0) return false;
-    if (image_ == nullptr || image_->width != attrs.width || image_->height != attrs.height) {
-      if (!MakeImage(attrs)) return false;
+    if (!image_ || image_->Width() != attrs.width || image_->Height() != attrs.height) {
+      image_.reset();
+      image_ =
+          std::make_unique<SharedImage>(dpy_, attrs.visual, attrs.depth, attrs.width, attrs.height);
     }
     const int before = x_errors;
-    if (XShmGetImage(dpy_, window, image_, 0, 0, AllPlanes) == 0) return false;
+    if (!image_->Read(window, 0, 0)) return false;
     int count = 0;
     int ordering = 0;
     XRectangle* rects = XShapeGetRectangles(dpy_, window, ShapeBounding, &count, &ordering);
@@ -210,12 +317,17 @@ class Observer {
       if (rects != nullptr) XFree(rects);
       return false;
     }
-    const auto bytes =
-        static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(image_->height);
-    picture.pixels.assign(image_->data, image_->data + bytes);
+    picture.pixels.assign(image_->Data(), image_->Data() + image_->Bytes());
     picture.shape.assign(rects, rects + (rects == nullptr ? 0 : count));
     if (rects != nullptr) XFree(rects);
     return true;
+  }
+
+  // A box of the screen, to be read again and again.
+  std::unique_ptr<SharedImage> ScreenBox(int width, int height) {
+    const int screen = DefaultScreen(dpy_);
+    return std::make_unique<SharedImage>(dpy_, DefaultVisual(dpy_, screen),
+                                         DefaultDepth(dpy_, screen), width, height);
   }
 
  private:
@@ -237,39 +349,9 @@ class Observer {
     return pid;
   }
 
-  bool MakeImage(const XWindowAttributes& attrs) {
-    ReleaseImage();
-    image_ = XShmCreateImage(dpy_, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap,
-                             nullptr, &shm_, static_cast<unsigned>(attrs.width),
-                             static_cast<unsigned>(attrs.height));
-    if (image_ == nullptr) return false;
-    shm_.shmid = shmget(
-        IPC_PRIVATE,
-        static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(image_->height),
-        IPC_CREAT | 0600);
-    if (shm_.shmid < 0) return false;
-    shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
-    shm_.readOnly = False;
-    XShmAttach(dpy_, &shm_);
-    XSync(dpy_, False);
-    shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone once both sides detach
-    return true;
-  }
-
-  void ReleaseImage() {
-    if (image_ == nullptr) return;
-    XShmDetach(dpy_, &shm_);
-    XSync(dpy_, False);
-    shmdt(shm_.shmaddr);
-    image_->data = nullptr;
-    XDestroyImage(image_);
-    image_ = nullptr;
-  }
-
   Display* dpy_;
   Atom pidAtom_ = 0;
-  XImage* image_ = nullptr;
-  XShmSegmentInfo shm_{};
+  std::unique_ptr<SharedImage> image_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -285,6 +367,33 @@ struct StartRun {
   int width = 0;
   int height = 0;
 };
+
+// When the window last changed its pixels or shape, once nothing changed any more for
+// `settleMs`.
+Clock::time_point Settled(Observer& x, Window window, const std::string& program, int settleMs) {
+  Picture last;
+  Picture seen;
+  auto changed = Clock::now();
+  bool first = true;
+  const auto giveUp = changed + std::chrono::seconds(20);
+  while (true) {
+    const auto now = Clock::now();
+    if (!x.Look(window, seen)) {
+      throw std::runtime_error(program + ": its window could not be read");
+    }
+    if (first || !(seen == last)) {
+      std::swap(last, seen);
+      changed = now;
+      first = false;
+    } else if (now - changed >= std::chrono::milliseconds(settleMs)) {
+      return changed;
+    }
+    if (now > giveUp) {
+      throw std::runtime_error(program + ": its window never stopped changing");
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+}
 
 // Starts the program and times it from exec to its first window mapped, and to that window
 // showing its final pixels and shape: the first look after which nothing changed any more for
@@ -303,28 +412,7 @@ StartRun Start(Observer& x, const std::string& program, const std::vector<std::s
   }
   run.title = x.Name(*window);
   x.Size(*window, run.width, run.height);
-  Picture last;
-  Picture seen;
-  auto changed = mapped;
-  bool first = true;
-  const auto giveUp = mapped + std::chrono::seconds(20);
-  while (true) {
-    const auto now = Clock::now();
-    if (!x.Look(*window, seen)) {
-      throw std::runtime_error(program + ": its window could not be read");
-    }
-    if (first || !(seen == last)) {
-      std::swap(last, seen);
-      changed = now;
-      first = false;
-    } else if (now - changed >= std::chrono::milliseconds(options.settleMs)) {
-      break;
-    }
-    if (now > giveUp) {
-      throw std::runtime_error(program + ": its window never stopped changing");
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
+  const Clock::time_point changed = Settled(x, *window, program, options.settleMs);
   run.mappedMs = Millis(mapped - begin);
   run.finalMs = Millis(changed - begin);
   if (idle) {
@@ -336,6 +424,131 @@ StartRun Start(Observer& x, const std::string& program, const std::vector<std::s
   }
   run.peakRssMiB = static_cast<double>(bench::StatusKiB(pid, "VmHWM")) / 1024.0;
   return run;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presses seen from outside
+
+struct OutsidePresses {
+  std::vector<double> micros;      // each press, from XTest's event sent to its lamps changed
+  std::vector<double> lookMicros;  // each look at one lamp's box while waiting
+};
+
+// The lamps a press on lamp `i` switches (0 for Shape2, in ring order): itself and its two
+// neighbours in the ring, as bits.
+unsigned Switched(std::size_t i) {
+  return (1U << i) | (1U << ((i + 1) % 7)) | (1U << ((i + 6) % 7));
+}
+
+// Starts the game, presses its lamps with the left button through XTest, as a player's mouse
+// does, and times each press from the moment the event goes to the server to the moment the
+// screen shows all three lamps it switches in their new colour. Each lamp is watched through a
+// small box at its centre, read through shared memory one lamp after the other without a pause,
+// so a change is seen at most one look at each lamp still waiting after it happened.
+OutsidePresses PressFromOutside(Observer& x, const std::vector<std::string>& env,
+                                const Options& options, int scale) {
+  using testing_support::kBoardLamps;
+  x.Discard();
+  testing_support::Process game({options.game}, env);
+  auto mapped = Clock::now();
+  const std::optional<Window> window = x.WaitForMap(game, std::chrono::seconds(20), mapped);
+  if (!window) throw std::runtime_error("the game showed no window; its output:\n" + game.Output());
+  int width = 0;
+  int height = 0;
+  x.Size(*window, width, height);
+  if (x.Name(*window) != testing_support::kBoardTitle || width != 610 * scale ||
+      height != 560 * scale) {
+    throw std::runtime_error("the game's window is \"" + x.Name(*window) + "\" " +
+                             std::to_string(width) + "x" + std::to_string(height) +
+                             ", not the board at " + std::to_string(scale) + "x");
+  }
+  Settled(x, *window, options.game, options.settleMs);
+  int left = 0;
+  int top = 0;
+  if (!x.Origin(*window, left, top)) throw std::runtime_error("the board has no place");
+
+  // 8 x 8 of the game's pixels in the middle of the lamp: its fill, whatever the scale.
+  constexpr int kBox = 8;
+  const std::unique_ptr<SharedImage> box = x.ScreenBox(kBox * scale, kBox * scale);
+  Display* dpy = x.Connection();
+  const Window root = DefaultRootWindow(dpy);
+  const auto boxAt = [&](std::size_t lamp) {
+    const testing_support::Point c = kBoardLamps.at(lamp);
+    return testing_support::Point{left + scale * (c.x - kBox / 2), top + scale * (c.y - kBox / 2)};
+  };
+  const auto lookAt = [&](std::size_t lamp, std::uint32_t rgb) {
+    const testing_support::Point p = boxAt(lamp);
+    if (!box->Read(root, p.x, p.y)) throw std::runtime_error("the screen could not be read");
+    return box->All(rgb);
+  };
+  const auto colour = [](unsigned lit, std::size_t lamp) {
+    return (lit >> lamp & 1U) != 0 ? testing_support::kLampOn : testing_support::kLampOff;
+  };
+
+  // Two lamps in turn, each twice (A B A B), and then the next two: the ring is dark again after
+  // each four, and two presses light at most six lamps, so the message for all seven never
+  // opens. No two presses in a row hit the same lamp, which Qt would take for a double click.
+  constexpr std::array<std::array<std::size_t, 2>, 7> kPairs = {
+      {{0, 3}, {1, 4}, {2, 5}, {3, 6}, {4, 0}, {5, 1}, {6, 2}}};
+  constexpr int kWarmUp = 4;  // the first presses of a run touch code and caches for the first time
+  OutsidePresses out;
+  unsigned lit = 0;
+  for (int n = 0; n < kWarmUp + options.presses; ++n) {
+    const std::size_t lamp = kPairs.at(static_cast<std::size_t>(n / 4) % kPairs.size())
+                                 .at(static_cast<std::size_t>(n % 2));
+    const testing_support::Point c = kBoardLamps.at(lamp);
+    XTestFakeMotionEvent(dpy, -1, left + scale * c.x, top + scale * c.y, CurrentTime);
+    XSync(dpy, False);
+    // The pointer has come over the lamp, as a hand brings it there before pressing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const unsigned switched = Switched(lamp);
+    for (std::size_t i = 0; i < 7; ++i) {
+      if ((switched >> i & 1U) != 0 && !lookAt(i, colour(lit, i))) {
+        char seen[16];
+        std::snprintf(seen, sizeof seen, "%06X", box->At(0, 0));
+        throw std::runtime_error("before press " + std::to_string(n + 1) + " lamp Shape" +
+                                 std::to_string(i + 2) + " shows " + seen +
+                                 ", not what the presses left it");
+      }
+    }
+    const unsigned after = lit ^ switched;
+    unsigned waiting = switched;
+    std::vector<double> looks;
+    const auto sent = Clock::now();
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XFlush(dpy);
+    auto seen = sent;
+    while (waiting != 0) {
+      for (std::size_t i = 0; i < 7; ++i) {
+        if ((waiting >> i & 1U) == 0) continue;
+        const auto before = Clock::now();
+        const bool changed = lookAt(i, colour(after, i));
+        seen = Clock::now();
+        looks.push_back(std::chrono::duration<double, std::micro>(seen - before).count());
+        if (changed) waiting &= ~(1U << i);
+      }
+      if (seen - sent > std::chrono::seconds(5)) {
+        throw std::runtime_error("press " + std::to_string(n + 1) + " on Shape" +
+                                 std::to_string(lamp + 2) + " did not show in 5 s");
+      }
+    }
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    XSync(dpy, False);
+    lit = after;
+    if (n >= kWarmUp) {
+      out.micros.push_back(std::chrono::duration<double, std::micro>(seen - sent).count());
+      out.lookMicros.insert(out.lookMicros.end(), looks.begin(), looks.end());
+    }
+    // A player's pace rather than a storm: the game has done with the press (the shape
+    // follows the paint) before the next one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const std::vector<std::string> opened = x.MappedSince(game);
+  if (!opened.empty()) {
+    throw std::runtime_error("the presses opened a window, \"" + opened.front() + "\"");
+  }
+  if (!game.Running()) throw std::runtime_error("the game ended; its output:\n" + game.Output());
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -394,7 +607,8 @@ Options ParseOptions(int argc, char** argv) {
     if (arg == "-h" || arg == "--help") {
       std::printf(
           "lampenring_bench [--runs N] [--idle-runs N] [--idle-seconds S] [--settle-ms MS]\n"
-          "                 [--repetitions N] [--no-forms] [--game PATH] [--baseline PATH]\n");
+          "                 [--repetitions N] [--presses N] [--no-forms] [--game PATH]\n"
+          "                 [--baseline PATH]\n");
       std::exit(0);
     }
     const auto value = [&]() -> int {
@@ -411,6 +625,8 @@ Options ParseOptions(int argc, char** argv) {
       o.settleMs = std::max(50, value());
     } else if (arg == "--repetitions") {
       o.repetitions = std::max(2, value());
+    } else if (arg == "--presses") {
+      o.presses = std::max(0, value());
     } else if (arg == "--no-forms") {
       o.skipForms = true;
     } else if ((arg == "--game" || arg == "--baseline") && i + 1 < argc) {
@@ -470,6 +686,29 @@ int Main(int argc, char** argv) {
   if (!options.skipForms) std::fprintf(stderr, "bench: press and shape at twice the scale\n");
   const auto formsAt2x = options.skipForms ? std::map<std::string, FormsResult>()
                                            : RunForms(doubled, dir, options, errors);
+
+  // Presses as a player makes them, seen on the screen: on this desktop, and on one at 200 % as
+  // a desktop sets it, through the resources every client reads (not a factor forced on Qt).
+  std::optional<OutsidePresses> pressed;
+  std::optional<OutsidePresses> pressedAt2x;
+  if (options.presses > 0) {
+    std::fprintf(stderr, "bench: %d presses seen from outside\n", options.presses);
+    try {
+      pressed = PressFromOutside(x, env, options, 1);
+    } catch (const std::exception& e) {
+      errors.push_back(std::string("presses seen from outside: ") + e.what());
+    }
+    try {
+      const testing_support::XServer server2x(testing_support::WindowManager::NoManager, 3840, 2160,
+                                              "Xft.dpi:\t192\n");
+      Observer x2(server2x.Display());
+      std::fprintf(stderr, "bench: %d presses seen from outside at 200 %%, display %s\n",
+                   options.presses, server2x.Display().c_str());
+      pressedAt2x = PressFromOutside(x2, server2x.Env(), options, 2);
+    } catch (const std::exception& e) {
+      errors.push_back(std::string("presses seen from outside at 2x: ") + e.what());
+    }
+  }
 
   std::vector<Row> rows;
   bool allPass = true;
@@ -538,10 +777,28 @@ int Main(int argc, char** argv) {
   formsRow(formsAt2x, "shape at 2x: whole board, recomputed and applied (us)", "BM_ShapeWholeBoard",
            2000);
 
+  const auto pressRows = [&](const std::optional<OutsidePresses>& run, const std::string& at) {
+    if (options.presses == 0) return;
+    const std::string figure =
+        "press seen from outside" + at + ": XTest press to lamps changed on the screen (us)";
+    if (!run) {
+      rows.push_back({figure, "(no result)", "", "median < 5000", verdict(false)});
+      return;
+    }
+    constexpr double kLimit = 5000;
+    const Spread s = SpreadOf(run->micros);
+    rows.push_back({figure, Format(s, 1), "", "median < 5000", verdict(s.median < kLimit)});
+    rows.push_back({"press seen from outside" + at + ": one look at a lamp's box (us)",
+                    Format(SpreadOf(run->lookMicros), 1), "", "", ""});
+  };
+  pressRows(pressed, "");
+  pressRows(pressedAt2x, " at 2x");
+
   std::printf(
       "\nLampenring benchmark: %d starts of each in Xvfb 1920x1080x24 (%d of them idling "
-      "%d s), press and shape over %d repetitions in the same Xvfb\n\n",
-      options.runs, options.idleRuns, options.idleSeconds, options.repetitions);
+      "%d s), press and shape over %d repetitions in the same Xvfb, %d presses seen from "
+      "outside there and in an Xvfb 3840x2160x24 at Xft.dpi 192\n\n",
+      options.runs, options.idleRuns, options.idleSeconds, options.repetitions, options.presses);
   PrintTable(rows);
   for (const std::string& e : errors) std::printf("\nerror: %s\n", e.c_str());
   std::printf("\n%s\n", errors.empty() && allPass ? "every budget holds"
