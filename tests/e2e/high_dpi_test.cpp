@@ -7,9 +7,13 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/GameSession.h"
+
+// Last: Xlib's macros would otherwise reach into everything above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -134,6 +138,68 @@ TEST(HighDpi, PressesDragsAndMessagesGoByTheGamesPixels) {
   EXPECT_TRUE(s.CloseMessage("Return"));
   EXPECT_TRUE(WaitUntil([&] { return x.Geometry(s.Board()).x == 3840 / 2; }))
       << "the board's left at " << x.Geometry(s.Board()).x;
+}
+
+// Where the X server has the pointer, in root coordinates: the game could keep the grabbed point
+// under it by moving the pointer instead of the window.
+Point PointerOn(const XServer& server) {
+  Display* display = XOpenDisplay(server.Display().c_str());
+  if (display == nullptr) return {-1, -1};
+  ::Window root = 0;
+  ::Window child = 0;
+  Point root_point{-1, -1};
+  Point in_window{};
+  unsigned mask = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_point.x, &root_point.y,
+                &in_window.x, &in_window.y, &mask);
+  XCloseDisplay(display);
+  return root_point;
+}
+
+// A quick drag as a hand makes it: ten steps of 12, 8 of the screen's pixels, 40 ms apart, so the
+// game takes each step on its own, with the window already moved by the one before (steps sent
+// at once reach it as one motion). At 2x a step is 6, 4 of the game's pixels.
+TEST(HighDpi, AQuickDragInStepsMovesTheBoardByThePointersPathAtEitherScale) {
+  struct Case {
+    const char* what = nullptr;
+    GameSession::Desktop desktop;
+    int scale = 1;
+  };
+  const Case cases[] = {
+      {"at 1x", {WindowManager::Openbox, 1280, 1024, {}}, 1},
+      {"at 2x", kDoubled, kScale},
+  };
+  for (const Case& c : cases) {
+    GameSession s(c.desktop);
+    XClient& x = s.X();
+    ASSERT_EQ(s.Scale(), c.scale) << c.what;
+    const Rect before = x.Geometry(s.Board());
+    const Point grab = s.At(s.Board(), kBoardFreeDisc);
+    ASSERT_EQ(x.Pixel(grab.x, grab.y), kBoardGreen) << c.what << ": the grab is on the free green";
+    x.MoveTo(grab.x, grab.y);
+    x.Press(1);
+    for (int step = 1; step <= 10; ++step) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      x.MoveTo(grab.x + 12 * step, grab.y + 8 * step);
+    }
+    x.Release(1);
+    EXPECT_TRUE(WaitUntil([&] {
+      const Rect now = x.Geometry(s.Board());
+      return now.x == before.x + 120 && now.y == before.y + 80;
+    })) << c.what
+        << ": the board moved by " << x.Geometry(s.Board()).x - before.x << ","
+        << x.Geometry(s.Board()).y - before.y << ", not 120,80";
+
+    // The grabbed point of the disc is under the pointer still, to the screen's pixel.
+    const Point pointer = PointerOn(s.Server());
+    EXPECT_EQ(pointer.x, grab.x + 120) << c.what;
+    EXPECT_EQ(pointer.y, grab.y + 80) << c.what;
+    const Point grabbed = s.At(s.Board(), kBoardFreeDisc);
+    EXPECT_EQ(grabbed.x, pointer.x) << c.what;
+    EXPECT_EQ(grabbed.y, pointer.y) << c.what;
+    EXPECT_TRUE(WaitUntil([&] { return x.Pixel(pointer.x, pointer.y) == kBoardGreen; }))
+        << c.what << ": the disc is drawn where it went";
+  }
 }
 
 TEST(HighDpi, NoScalingWhereTheFactorIsLessThanTwoOrThePlayerAsksForOneToOne) {
