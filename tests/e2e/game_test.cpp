@@ -40,6 +40,26 @@ TEST(GameEndToEnd, EndeEndsTheGameWithExitCodeZero) {
   EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0) << s.Game().Output();
 }
 
+// One game per display: starting it again, from a menu or a terminal, brings the running game's
+// board back (here from minimised) instead of opening a second one exactly on top of it.
+TEST(GameEndToEnd, ASecondStartBringsTheRunningGameForwardAndEnds) {
+  GameSession s(WindowManager::Openbox);
+  s.X().Iconify(s.Board());
+  ASSERT_TRUE(WaitUntil([&] { return !s.X().Viewable(s.Board()); }));
+  Process again({LAMPENRING_EXECUTABLE}, s.Server().Env());
+  EXPECT_EQ(again.WaitForExit(std::chrono::seconds(10)), 0) << again.Output();
+  EXPECT_EQ(again.Output(), "");
+  EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(s.Board()); })) << "the board is back";
+  EXPECT_TRUE(s.Game().Running());
+  // Once it has ended, the next start is a game of its own.
+  s.ClickAt(s.Board(), kEnde);
+  ASSERT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0);
+  Process next({LAMPENRING_EXECUTABLE}, s.Server().Env());
+  EXPECT_TRUE(WaitUntil([&] { return s.X().FindWindow(kBoardTitle).has_value(); }))
+      << next.Output();
+  EXPECT_TRUE(next.Running());
+}
+
 TEST(GameEndToEnd, PlaysFromTheStartThroughThePatternStage) {
   GameSession s;
   const Rect board = s.X().Geometry(s.Board());

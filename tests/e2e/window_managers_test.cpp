@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: MIT
 // The game under the window managers of the big desktops (GNOME's mutter, KDE's kwin, the
 // classic metacity) and openbox: where a window manager keeps a window from leaving the screen,
-// the game goes by where the board really is; no shadow of the window manager's frames a disc;
-// and a message's frame is seen at its point.
+// the game goes by where the board really is; no shadow of the window manager's frames a disc; a
+// message's frame is seen at its point, offers to be moved and closed and nothing else, and
+// whatever a window manager or another program does to it, the game goes on; task bars list the
+// game once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +31,9 @@ struct Desktop {
   // Keeps a window that moves itself wholly on the screen (mutter, kwin and metacity do so with a
   // window's own moves; openbox lets it go where it asks).
   bool keepsWindowsOnScreen;
-  // Offers to minimise any dialog, whatever the dialog asks for (kwin and openbox read nothing of
-  // a client's about it; mutter and metacity never minimise a dialog).
+  // Offers to minimise a message whatever it asks for: kwin decides by the window's type alone,
+  // and offers it for every dialog that takes the keyboard (the one type it does not minimise,
+  // a utility window, it hides whenever the game is not the active application).
   bool minimisesEveryDialog;
 };
 
@@ -38,7 +41,7 @@ const Desktop kDesktops[] = {
     {WindowManager::Mutter, true, false},
     {WindowManager::KWin, true, true},
     {WindowManager::Metacity, true, false},
-    {WindowManager::Openbox, false, true},
+    {WindowManager::Openbox, false, false},
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
@@ -181,9 +184,8 @@ bool Magenta(std::uint32_t pixel) {
   return r > g + 60 && b > g + 60;
 }
 
-TEST_P(UnderWindowManager, TheMessageIsSeenAtItsPointAndOffersNoMaximise) {
-  const Desktop& desktop = GetParam();
-  GameSession s(desktop.manager);
+TEST_P(UnderWindowManager, TheMessageIsSeenAtItsPoint) {
+  GameSession s(GetParam().manager);
   const Rect board = s.X().Geometry(s.Board());
   const Point point = {board.x + kAllLitMessage.x, board.y + kAllLitMessage.y};
   s.X().CreateWindow({point.x - 80, point.y - 80, 600, 400}, "Below", true, 0xFF00FF);
@@ -214,23 +216,63 @@ TEST_P(UnderWindowManager, TheMessageIsSeenAtItsPointAndOffersNoMaximise) {
            Magenta(s.X().Pixel(right, point.y - 3));
   })) << edges();
 
-  const std::vector<std::string> actions = s.X().AtomNames(message, "_NET_WM_ALLOWED_ACTIONS");
-  const auto offers = [&](const char* action) {
-    return std::find(actions.begin(), actions.end(), action) != actions.end();
-  };
-  EXPECT_FALSE(offers("_NET_WM_ACTION_MAXIMIZE_HORZ"));
-  EXPECT_FALSE(offers("_NET_WM_ACTION_MAXIMIZE_VERT"));
-  EXPECT_FALSE(offers("_NET_WM_ACTION_MINIMIZE") && !desktop.minimisesEveryDialog);
   EXPECT_TRUE(s.CloseMessage("Return"));
 }
 
-TEST_P(UnderWindowManager, AMinimisedMessageComesBackWithTheBoard) {
+bool Has(const std::vector<std::string>& atoms, const std::string& atom) {
+  return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+TEST_P(UnderWindowManager, TheMessagesTitleBarOffersToMoveAndCloseItAndNothingElse) {
   const Desktop& desktop = GetParam();
-  if (!desktop.minimisesEveryDialog) GTEST_SKIP() << "offers no minimise for a message";
   GameSession s(desktop.manager);
   const XClient::Window message = LightAll(s);
   ASSERT_TRUE(WaitUntil([&] { return s.X().Viewable(message); }));
-  // What the minimise button of the message does: it and the board it belongs to go...
+  std::vector<std::string> actions;
+  // Told once the window manager has taken the message over.
+  ASSERT_TRUE(WaitUntil([&] {
+    return Has(actions = s.X().AtomNames(message, "_NET_WM_ALLOWED_ACTIONS"),
+               "_NET_WM_ACTION_CLOSE");
+  })) << testing::PrintToString(actions);
+  EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_MOVE"));
+  for (const char* offered : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                              "_NET_WM_ACTION_FULLSCREEN", "_NET_WM_ACTION_RESIZE"}) {
+    EXPECT_FALSE(Has(actions, offered)) << offered << " among " << testing::PrintToString(actions);
+  }
+  // Where it is offered anyway, a minimised message comes back at once (the test below).
+  EXPECT_EQ(Has(actions, "_NET_WM_ACTION_MINIMIZE"), desktop.minimisesEveryDialog)
+      << testing::PrintToString(actions);
+  EXPECT_TRUE(s.CloseMessage("Return"));
+}
+
+// One entry for the game in task bars, pagers and window switchers: the board's, under the game's
+// name and with its icon; the pattern disc and the messages belong to it.
+TEST_P(UnderWindowManager, TaskBarsListTheGameOnceUnderItsName) {
+  GameSession s(GetParam().manager);
+  // The board is found by the game's name; its form's caption is the game's own business.
+  EXPECT_FALSE(s.X().FindWindow("Form1").has_value());
+  EXPECT_FALSE(Has(s.X().NetWmState(s.Board()), "_NET_WM_STATE_SKIP_TASKBAR"));
+  const XClient::Window message = LightAll(s);
+  ASSERT_TRUE(WaitUntil([&] { return s.X().Viewable(message); }));
+  for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    EXPECT_TRUE(Has(s.X().NetWmState(message), state)) << "the message: " << state;
+  }
+  ASSERT_TRUE(s.CloseMessage("Return"));
+  const XClient::Window pattern = s.PatternWindow();
+  ASSERT_TRUE(WaitUntil([&] { return s.X().Viewable(pattern); }));
+  for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    EXPECT_TRUE(WaitUntil([&] { return Has(s.X().NetWmState(pattern), state); }))
+        << "the pattern disc: " << state;
+  }
+  EXPECT_FALSE(Has(s.X().NetWmState(s.Board()), "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+TEST_P(UnderWindowManager, AMinimisedMessageComesBackWithTheBoard) {
+  GameSession s(GetParam().manager);
+  const XClient::Window message = LightAll(s);
+  ASSERT_TRUE(WaitUntil([&] { return s.X().Viewable(message); }));
+  // What a minimise button, or a tool that asks for it, does: where the window manager does it,
+  // the message and the board it belongs to go...
   s.X().Iconify(message);
   // ...and come back at once: a message nobody can reach would leave the game waiting for good.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -239,6 +281,43 @@ TEST_P(UnderWindowManager, AMinimisedMessageComesBackWithTheBoard) {
       << s.X().Viewable(s.Board());
   EXPECT_TRUE(s.CloseMessage("Return"));
   EXPECT_TRUE(s.WaitForBoard(0U)) << "the game goes on";
+}
+
+TEST_P(UnderWindowManager, ARolledUpMessageUnrollsAtOnce) {
+  GameSession s(GetParam().manager);
+  const XClient::Window message = LightAll(s);
+  ASSERT_TRUE(WaitUntil([&] { return s.X().Viewable(message); }));
+  // Its title bar's double click, or a window tool.
+  s.X().RequestState(message, "_NET_WM_STATE_SHADED", true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(WaitUntil([&] {
+    return !Has(s.X().NetWmState(message), "_NET_WM_STATE_SHADED") && s.X().Viewable(message);
+  })) << "its state: "
+      << testing::PrintToString(s.X().NetWmState(message));
+  EXPECT_TRUE(s.CloseMessage("Return"));
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "the game goes on";
+}
+
+// Another program closes the message (a window tool's "close" destroys its window) or takes it
+// off the screen: the game goes on as after its close button, and "Ende" still ends it.
+TEST_P(UnderWindowManager, AMessageTakenAwayByAnotherProgramIsClosedAndTheGameGoesOn) {
+  for (const bool destroyed : {true, false}) {
+    SCOPED_TRACE(destroyed ? "destroyed" : "unmapped");
+    GameSession s(GetParam().manager);
+    const XClient::Window message = LightAll(s);
+    ASSERT_TRUE(WaitUntil([&] { return s.X().Viewable(message); }));
+    if (destroyed) {
+      s.X().DestroyWindow(message);
+    } else {
+      s.X().Unmap(message);
+    }
+    EXPECT_TRUE(s.WaitForBoard(0U)) << "the board is cleared";
+    const XClient::Window pattern = s.PatternWindow();
+    EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(pattern); })) << "the pattern stage begins";
+    s.ClickAt(s.Board(), kEnde);
+    EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0) << s.Game().Output();
+    EXPECT_EQ(s.Game().Output(), "") << "no word of the server's about the window that went";
+  }
 }
 
 std::string TestName(const testing::TestParamInfo<Desktop>& info) {

@@ -686,6 +686,11 @@ void XClient::DestroyWindow(Window window) {
   XSync(display_, False);
 }
 
+void XClient::Unmap(Window window) {
+  XUnmapWindow(display_, window);
+  XSync(display_, False);
+}
+
 bool XClient::WaitForButtonPress(Window window, std::chrono::milliseconds timeout) {
   return WaitUntil(
       [&] {
@@ -719,6 +724,20 @@ void XClient::Iconify(Window window) {
   event.xclient.message_type = XInternAtom(display_, "WM_CHANGE_STATE", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = IconicState;
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display_, False);
+}
+
+void XClient::RequestState(Window window, const std::string& state, bool on) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, state.c_str(), False));
+  event.xclient.data.l[3] = 2;  // from a pager or task bar
   XSendEvent(display_, DefaultRootWindow(display_), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XSync(display_, False);

@@ -169,7 +169,11 @@ class XClient {
   // this returns), that records the presses it gets.
   Window CreateWindow(const Rect& area, const std::string& title, bool waitUntilShown = true,
                       std::uint32_t colour = 0x336699);
+  // Any window of any client, as a window tool's "close" (xdotool windowclose) does it.
   void DestroyWindow(Window window);
+  // As a window tool's "unmap" does it: the window withdrawn from the screen behind its owner's
+  // back.
+  void Unmap(Window window);
   // Whether `window` got a button press within `timeout`.
   bool WaitForButtonPress(Window window,
                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -178,6 +182,9 @@ class XClient {
   // Asks the window manager to minimise the window, as its minimise button does (ICCCM
   // WM_CHANGE_STATE to IconicState).
   void Iconify(Window window);
+  // Asks the window manager to add a state to the window's _NET_WM_STATE, or take it away
+  // ("_NET_WM_STATE_SHADED", say), as a task bar or the window's menu does.
+  void RequestState(Window window, const std::string& state, bool on);
   // The client window the window manager has made the active one (_NET_ACTIVE_WINDOW), if any.
   std::optional<Window> ActiveWindow();
   int ScreenWidth();

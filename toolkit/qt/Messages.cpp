@@ -4,6 +4,7 @@
 // puts it.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHideEvent>
 #include <QMessageBox>
 #include <QMoveEvent>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "QtBackend.h"
@@ -42,6 +44,11 @@ class PlacedMessageBox final : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     // The box takes its final size as it is shown, before its window is mapped.
     QMessageBox::showEvent(event);
+    // Before the window manager first sees the box: it belongs to the game, which has an entry of
+    // its own, and it can only be moved and closed.
+    X11LeaveOutOfTaskbars(*this);
+    X11OfferOnlyMoveAndClose(*this);
+    watch_ = std::make_unique<X11Watch>(*this, [this] { close(); });
     if (const std::optional<QMargins> extents = X11RequestFrameExtents(*this)) {
       // In the game's pixels, near enough; the screen's pixels are put right once it is shown.
       const QMargins frame = *extents / WholeRatio(*this);
@@ -50,6 +57,10 @@ class PlacedMessageBox final : public QMessageBox {
       move(Target(frameGeometry().size()));  // by what Qt knows of the frame
     }
     settle_.start();
+  }
+  void hideEvent(QHideEvent* event) override {
+    watch_.reset();
+    QMessageBox::hideEvent(event);
   }
   void moveEvent(QMoveEvent* event) override {
     QMessageBox::moveEvent(event);
@@ -113,6 +124,8 @@ class PlacedMessageBox final : public QMessageBox {
   QTimer restore_;
   int corrections_ = 0;
   int waits_ = 0;
+  // Closed as by its close button when another program takes it away: the game goes on.
+  std::unique_ptr<X11Watch> watch_;
 };
 
 QMessageBox::Icon Icon(TMsgDlgType type) {

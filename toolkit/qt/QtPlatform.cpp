@@ -63,6 +63,19 @@ class HintWindow final : public QLabel {
   }
 };
 
+// A later start asked for the game: its windows come to the front as they were, un-minimised,
+// and the one the player deals with next (an open message, else a disc) gets the focus.
+void BringForward() {
+  QWidget* focus = QApplication::activeModalWidget();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || window->windowType() == Qt::ToolTip) continue;
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    if (focus == nullptr && dynamic_cast<FormWindow*>(window) != nullptr) focus = window;
+  }
+  if (focus != nullptr) X11Activate(*focus);
+}
+
 class QtApplication final : public backend::NativeApplication {
  public:
   QtApplication() { StartQt(); }
@@ -116,7 +129,7 @@ class QtApplication final : public backend::NativeApplication {
   void Cancel(int call) override { calls_.erase(call); }
 
   bool ActivateRunningInstance(const std::string& name) override {
-    return X11ActivateRunningInstance(name, [] {});
+    return X11ActivateRunningInstance(name, BringForward);
   }
 
  private:

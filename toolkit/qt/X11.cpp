@@ -8,7 +8,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #ifdef LAMPENRING_HAVE_XCB
 #include <xcb/xcb.h>
@@ -19,7 +21,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #endif
 
@@ -37,6 +41,11 @@ struct Atoms {
   xcb_atom_t staysOnTop = XCB_ATOM_NONE;
   xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
   xcb_atom_t skipPager = XCB_ATOM_NONE;
+  xcb_atom_t hidden = XCB_ATOM_NONE;
+  xcb_atom_t shaded = XCB_ATOM_NONE;
+  xcb_atom_t activeWindow = XCB_ATOM_NONE;
+  xcb_atom_t wmState = XCB_ATOM_NONE;
+  xcb_atom_t motifHints = XCB_ATOM_NONE;
   xcb_atom_t gtkFrameExtents = XCB_ATOM_NONE;
   xcb_atom_t frameExtents = XCB_ATOM_NONE;
   xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
@@ -52,12 +61,17 @@ const Atoms& AtomsOf(xcb_connection_t* connection) {
     const char* name;
     xcb_atom_t Atoms::*atom;
   };
-  static constexpr std::array<Named, 10> kNames = {{
+  static constexpr std::array<Named, 15> kNames = {{
       {"_NET_WM_STATE", &Atoms::state},
       {"_NET_WM_STATE_ABOVE", &Atoms::above},
       {"_NET_WM_STATE_STAYS_ON_TOP", &Atoms::staysOnTop},
       {"_NET_WM_STATE_SKIP_TASKBAR", &Atoms::skipTaskbar},
       {"_NET_WM_STATE_SKIP_PAGER", &Atoms::skipPager},
+      {"_NET_WM_STATE_HIDDEN", &Atoms::hidden},
+      {"_NET_WM_STATE_SHADED", &Atoms::shaded},
+      {"_NET_ACTIVE_WINDOW", &Atoms::activeWindow},
+      {"WM_STATE", &Atoms::wmState},
+      {"_MOTIF_WM_HINTS", &Atoms::motifHints},
       {"_GTK_FRAME_EXTENTS", &Atoms::gtkFrameExtents},
       {"_NET_FRAME_EXTENTS", &Atoms::frameExtents},
       {"_NET_REQUEST_FRAME_EXTENTS", &Atoms::requestFrameExtents},
@@ -141,7 +155,9 @@ void ChangeStates(QWidget& window, bool on, xcb_atom_t first, xcb_atom_t second)
   xcb_connection_t* connection = Connection();
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_atom_t state = AtomsOf(connection).state;
-  if (!window.isVisible()) {
+  // The widget is visible already while it is told it is shown; its native window is mapped
+  // only after that.
+  if (window.windowHandle() == nullptr || !window.windowHandle()->isVisible()) {
     // Not mapped yet: the window manager reads the state when the window is mapped, and Qt adds
     // its own states to the ones it finds there.
     std::vector<xcb_atom_t> atoms = Cardinals(connection, id, state, XCB_ATOM_ATOM, 1024);
@@ -171,8 +187,105 @@ bool SetX11StayOnTop(QWidget& window, bool on) {
   return true;
 }
 
-bool X11ActivateRunningInstance(const std::string& /*name*/, void (* /*forward*/)()) {
+namespace {
+
+xcb_atom_t Intern(xcb_connection_t* connection, const std::string& name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+      nullptr);
+  const xcb_atom_t atom = reply == nullptr ? static_cast<xcb_atom_t>(XCB_ATOM_NONE) : reply->atom;
+  std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc)
+  return atom;
+}
+
+xcb_window_t SelectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
+  xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+      connection, xcb_get_selection_owner(connection, selection), nullptr);
+  const xcb_window_t owner = reply == nullptr ? static_cast<xcb_window_t>(XCB_NONE) : reply->owner;
+  std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc)
+  return owner;
+}
+
+// The running game's side: a later start's request to come forward.
+class ForwardRequests final : public QAbstractNativeEventFilter {
+ public:
+  ForwardRequests(xcb_window_t window, xcb_atom_t request, void (*forward)())
+      : window_(window), request_(request), forward_(forward) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7FU) != XCB_CLIENT_MESSAGE) return false;
+    const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    if (client->window != window_ || client->type != request_) return false;
+    forward_();
+    return true;
+  }
+
+ private:
+  xcb_window_t window_;
+  xcb_atom_t request_;
+  void (*forward_)();
+};
+
+}  // namespace
+
+bool X11ActivateRunningInstance(const std::string& name, void (*forward)()) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return false;
+  // One game per screen of a display, as window managers are (WM_S0, WM_S1, ...).
+  int screen = 0;
+  char* host = nullptr;
+  int display = 0;
+  if (xcb_parse_display(nullptr, &host, &display, &screen) != 0) {
+    std::free(host);  // NOLINT(cppcoreguidelines-no-malloc)
+  }
+  const xcb_atom_t selection = Intern(connection, name + "_S" + std::to_string(screen));
+  const xcb_atom_t request = Intern(connection, name + "_FORWARD");
+  if (selection == XCB_ATOM_NONE || request == XCB_ATOM_NONE) return false;
+
+  // Looked for and taken in one step: of two games started at the same moment, one runs.
+  xcb_grab_server(connection);
+  const xcb_window_t owner = SelectionOwner(connection, selection);
+  xcb_window_t ours = XCB_NONE;
+  if (owner == XCB_NONE) {
+    ours = xcb_generate_id(connection);
+    const std::uint32_t overrideRedirect = 1;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, ours, Root(connection), -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                      &overrideRedirect);
+    xcb_set_selection_owner(connection, ours, selection, XCB_CURRENT_TIME);
+  }
+  xcb_ungrab_server(connection);
+  if (owner != XCB_NONE) {
+    // To the client that made the owner's window, whatever it listens to.
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = owner;
+    event.type = request;
+    xcb_send_event(connection, 0, owner, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    // Delivered before this run lets go of its connection.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                        nullptr));  // NOLINT(cppcoreguidelines-no-malloc)
+    return true;
+  }
+  xcb_flush(connection);
+  // Lives as long as the application, which owns the selection until it ends.
+  QCoreApplication::instance()->installNativeEventFilter(
+      new ForwardRequests(ours, request, forward));
   return false;
+}
+
+void X11Activate(QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || window.windowHandle() == nullptr) return;
+  // As a pager or task bar asks (source 2): the player asked for the game by starting it again,
+  // and a window manager that keeps programs from taking the focus lets this through.
+  SendToRoot(connection, static_cast<xcb_window_t>(window.winId()),
+             AtomsOf(connection).activeWindow, {2U, XCB_CURRENT_TIME, 0U, 0U, 0U});
+  xcb_flush(connection);
 }
 
 void X11LeaveOutOfTaskbars(QWidget& window) {
@@ -181,6 +294,201 @@ void X11LeaveOutOfTaskbars(QWidget& window) {
   const Atoms& names = AtomsOf(connection);
   ChangeStates(window, true, names.skipTaskbar, names.skipPager);
 }
+
+namespace {
+
+// The name the running window manager gives itself (EWMH), empty when none runs.
+std::string WindowManagerName(xcb_connection_t* connection) {
+  const std::vector<std::uint32_t> check = Cardinals(
+      connection, Root(connection), AtomsOf(connection).supportingWmCheck, XCB_ATOM_WINDOW, 1);
+  if (check.empty()) return {};
+  const xcb_atom_t utf8 = Intern(connection, "UTF8_STRING");
+  const xcb_get_property_cookie_t cookie = xcb_get_property(
+      connection, 0, check.front(), Intern(connection, "_NET_WM_NAME"), utf8, 0, 64);
+  std::string name;
+  if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+    if (reply->format == 8) {
+      name.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                  static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    }
+    std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc)
+  }
+  return name;
+}
+
+}  // namespace
+
+void X11OfferOnlyMoveAndClose(QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  // The Motif hints every window manager reads: functions move and close (no resize, minimise or
+  // maximise); decorations a border, the title and its menu.
+  constexpr std::uint32_t kFunctionsAndDecorations = 1U | 2U;
+  constexpr std::uint32_t kMove = 4U;
+  constexpr std::uint32_t kClose = 32U;
+  constexpr std::uint32_t kBorder = 2U;
+  constexpr std::uint32_t kTitle = 8U;
+  constexpr std::uint32_t kMenu = 16U;
+  const std::array<std::uint32_t, 5> hints = {kFunctionsAndDecorations, kMove | kClose,
+                                              kBorder | kTitle | kMenu, 0U, 0U};
+  const xcb_atom_t motif = AtomsOf(connection).motifHints;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                      motif, motif, 32, hints.size(), hints.data());
+  // Openbox lets no hint take minimise (or rolling up, or full screen) away from a dialog: it
+  // ignores those Motif functions on purpose. It does take minimise away from a window that says
+  // it is a toolbar, and treats it as the dialog it also says it is otherwise (title, focus,
+  // Return and Escape). Every other window manager goes by the Motif functions, and would take
+  // "toolbar" at its word.
+  if (WindowManagerName(connection) == "Openbox") {
+    const std::array<xcb_atom_t, 2> types = {Intern(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                             Intern(connection, "_NET_WM_WINDOW_TYPE_DIALOG")};
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+        Intern(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, types.size(), types.data());
+  }
+  xcb_flush(connection);
+}
+
+namespace {
+
+// Windows another program destroyed: Qt still takes them down at the end, and what the server
+// says to that is no news.
+std::vector<xcb_window_t>& DestroyedFromOutside() {
+  static std::vector<xcb_window_t> windows;
+  return windows;
+}
+
+class QuietAboutDestroyed final : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if (event->response_type != 0) return false;
+    const auto* error = static_cast<const xcb_generic_error_t*>(message);
+    const std::vector<xcb_window_t>& gone = DestroyedFromOutside();
+    return std::find(gone.begin(), gone.end(), error->resource_id) != gone.end();
+  }
+};
+
+void DestroyedBySomebodyElse(xcb_window_t window) {
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    // Lives as long as the application.
+    QCoreApplication::instance()->installNativeEventFilter(new QuietAboutDestroyed());
+  }
+  DestroyedFromOutside().push_back(window);
+}
+
+}  // namespace
+
+class X11Watch::Filter final : public QAbstractNativeEventFilter {
+ public:
+  Filter(QWidget& window, std::function<void()> lost)
+      : connection_(Connection()),
+        window_(static_cast<xcb_window_t>(window.winId())),
+        lost_(std::move(lost)) {
+    // Long enough for a window manager that minimises or rolls up a window by unmapping it to
+    // have said so.
+    constexpr int kSettleMs = 100;
+    check_.setSingleShot(true);
+    check_.setInterval(kSettleMs);
+    QObject::connect(&check_, &QTimer::timeout, [this] { Check(); });
+    lose_.setSingleShot(true);
+    lose_.setInterval(0);
+    QObject::connect(&lose_, &QTimer::timeout, [this] { std::exchange(lost_, nullptr)(); });
+    QCoreApplication::instance()->installNativeEventFilter(this);
+  }
+  ~Filter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  Filter(const Filter&) = delete;
+  Filter& operator=(const Filter&) = delete;
+  Filter(Filter&&) = delete;
+  Filter& operator=(Filter&&) = delete;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7FU) {
+      case XCB_DESTROY_NOTIFY:
+        if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == window_) {
+          DestroyedBySomebodyElse(window_);
+          Lose();
+        }
+        break;
+      case XCB_UNMAP_NOTIFY:
+        if (reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == window_) {
+          check_.start();
+        }
+        break;
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == window_ && property->atom == AtomsOf(connection_).state) {
+          UnrollIfShaded();
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  // Unmapped by somebody: gone for the player unless it was minimised or rolled up.
+  void Check() {
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window_), nullptr);
+    const bool exists = attributes != nullptr;
+    const bool shown = exists && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);  // NOLINT(cppcoreguidelines-no-malloc)
+    if (shown) return;
+    if (exists) {
+      const Atoms& atoms = AtomsOf(connection_);
+      constexpr std::uint32_t kIconicState = 3;
+      const std::vector<std::uint32_t> wmState =
+          Cardinals(connection_, window_, atoms.wmState, atoms.wmState, 1);
+      if (!wmState.empty() && wmState.front() == kIconicState) return;
+      const std::vector<std::uint32_t> states =
+          Cardinals(connection_, window_, atoms.state, XCB_ATOM_ATOM, 1024);
+      const auto has = [&](xcb_atom_t a) {
+        return std::find(states.begin(), states.end(), a) != states.end();
+      };
+      if (has(atoms.hidden)) return;
+      if (has(atoms.shaded)) {
+        UnrollIfShaded();
+        return;
+      }
+    }
+    Lose();
+  }
+
+  void UnrollIfShaded() {
+    const Atoms& atoms = AtomsOf(connection_);
+    const std::vector<std::uint32_t> states =
+        Cardinals(connection_, window_, atoms.state, XCB_ATOM_ATOM, 1024);
+    if (std::find(states.begin(), states.end(), atoms.shaded) == states.end()) return;
+    // _NET_WM_STATE_REMOVE, from an ordinary application.
+    SendToRoot(connection_, window_, atoms.state, {0U, atoms.shaded, 0U, 1U, 0U});
+    xcb_flush(connection_);
+  }
+
+  void Lose() {
+    // Not from inside Qt's handling of the event: the owner may close the window at once.
+    if (lost_ && !lose_.isActive()) lose_.start();
+  }
+
+  xcb_connection_t* connection_;
+  xcb_window_t window_;
+  std::function<void()> lost_;
+  QTimer check_;
+  QTimer lose_;
+};
+
+X11Watch::X11Watch(QWidget& window, std::function<void()> lost) {
+  if (Connection() != nullptr) filter_ = std::make_unique<Filter>(window, std::move(lost));
+}
+
+X11Watch::~X11Watch() = default;
 
 namespace {
 
@@ -369,6 +677,14 @@ void X11LeaveOutOfTaskbars(QWidget& /*window*/) {}
 bool X11ActivateRunningInstance(const std::string& /*name*/, void (* /*forward*/)()) {
   return false;
 }
+
+void X11Activate(QWidget& /*window*/) {}
+
+void X11OfferOnlyMoveAndClose(QWidget& /*window*/) {}
+
+class X11Watch::Filter {};
+X11Watch::X11Watch(QWidget& /*window*/, std::function<void()> /*lost*/) {}
+X11Watch::~X11Watch() = default;
 
 void WatchConfigureNotifications(void (* /*seen*/)(std::uintptr_t window)) {}
 

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +26,30 @@ bool SetX11StayOnTop(QWidget& window, bool on);
 // start finds the owner and asks it to come forward. True when there was one (and it has been
 // asked); else this run owns the selection from now on, and calls `forward` when asked.
 bool X11ActivateRunningInstance(const std::string& name, void (*forward)());
+
+// Before the window is mapped: its title bar offers to move and close it, nothing else.
+void X11OfferOnlyMoveAndClose(QWidget& window);
+
+// While it lives, stands by a shown window for what other programs and the window manager do to
+// it: destroyed, or unmapped and neither minimised nor rolled up (a window tool's "close" or
+// "unmap"), the window is gone for the player, and `lost` is called, once, from the event loop;
+// rolled up to its title bar, the window is unrolled at once.
+class X11Watch {
+ public:
+  X11Watch(QWidget& window, std::function<void()> lost);
+  ~X11Watch();
+  X11Watch(const X11Watch&) = delete;
+  X11Watch& operator=(const X11Watch&) = delete;
+  X11Watch(X11Watch&&) = delete;
+  X11Watch& operator=(X11Watch&&) = delete;
+
+ private:
+  class Filter;
+  std::unique_ptr<Filter> filter_;
+};
+
+// Asks the window manager to give the window the focus and bring it to the front, un-minimised.
+void X11Activate(QWidget& window);
 
 // Asks task bars, pagers and window switchers to leave the window out (EWMH): it is part of an
 // application that another window stands for.
