@@ -101,6 +101,54 @@ TEST_F(StartTest, NoDisplayToReachIsOneLineAndExitCodeOne) {
   }
 }
 
+// The command line is answered before anything needs a display: usage and version on standard
+// output with exit code 0, a wrong option on standard error with the usage and exit code 2, in
+// German where the desktop speaks German.
+TEST_F(StartTest, HelpVersionAndAWrongOptionAreAnsweredAsGnuProgramsDo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string language;
+    int code;
+    std::string out;  // how standard output begins
+    std::string err;  // how standard error begins
+  };
+  const Case cases[] = {
+      {{"--help"}, "C", 0, "Usage: lampenring [--help | --version]\n", ""},
+      {{"-h"}, "en_GB.UTF-8", 0, "Usage: lampenring", ""},
+      {{"--help"}, "de_DE.UTF-8", 0, "Aufruf: lampenring [--help | --version]\n", ""},
+      {{"--version"}, "de_AT.UTF-8", 0, "lampenring " LAMPENRING_VERSION "\n", ""},
+      {{"--version", "--help"}, "C", 0, "Usage: lampenring", ""},
+      {{"--bogus"}, "C", 2, "", "lampenring: unknown option '--bogus'\nUsage: lampenring"},
+      {{"--help", "spiel"}, "de_CH.UTF-8", 2, "", "lampenring: unbekannte Option 'spiel'\nAufruf:"},
+  };
+  const auto run = [&](const Case& c, const char* keep) {
+    // The other stream to /dev/null: each is read on its own.
+    std::string command = "exec \"$0\" \"$@\" ";
+    command += keep == std::string("out") ? "2>/dev/null" : "2>&1 >/dev/null";
+    std::vector<std::string> argv = {"/usr/bin/env",    "-u",
+                                     "DISPLAY",         "-u",
+                                     "WAYLAND_DISPLAY", "-u",
+                                     "LC_ALL",          "-u",
+                                     "LC_MESSAGES",     "LANG=" + c.language,
+                                     "/bin/sh",         "-c",
+                                     command,           LAMPENRING_EXECUTABLE};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    return RunToTheEnd(argv, {});
+  };
+  for (const Case& c : cases) {
+    const std::string what = testing::PrintToString(c.args) + " in " + c.language;
+    const Ended out = run(c, "out");
+    const Ended err = run(c, "err");
+    EXPECT_EQ(out.code, c.code) << what << ":\n" << out.output << err.output;
+    EXPECT_EQ(out.output.rfind(c.out, 0), 0U) << what << " wrote to standard output:\n"
+                                              << out.output;
+    EXPECT_EQ(out.output.empty(), c.out.empty()) << what << ":\n" << out.output;
+    EXPECT_EQ(err.output.rfind(c.err, 0), 0U) << what << " wrote to standard error:\n"
+                                              << err.output;
+    EXPECT_EQ(err.output.empty(), c.err.empty()) << what << ":\n" << err.output;
+  }
+}
+
 TEST_F(StartTest, ABrokenWindowDefinitionNamesTheDefinitionAndTheKey) {
   struct Case {
     std::string form;  // the form class, and with it the definition broken_forms embeds
