@@ -3,6 +3,7 @@
 // The faces a stored font is tried in and its height in pixels: what both builds draw text with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,13 @@ using toolkit::TFontSpec;
 using toolkit::core::FaceCandidates;
 using toolkit::core::FontPixelHeight;
 
-TEST(FontsTest, AStoredFaceIsTriedFirstThenArialAndItsLikes) {
+TEST(FontsTest, AStoredFaceIsTriedFirstThenArialAndItsMetricTwinsThenDejaVu) {
   struct Case {
     const char* stored;
     std::vector<std::string> faces;
   };
-  const std::vector<std::string> likes = {"Arial", "Liberation Sans", "DejaVu Sans"};
+  const std::vector<std::string> likes = {"Arial",      "Liberation Sans", "Arimo",
+                                          "Albany AMT", "Albany",          "DejaVu Sans"};
   const auto with = [&](const std::string& first) {
     std::vector<std::string> faces{first};
     faces.insert(faces.end(), likes.begin(), likes.end());
@@ -34,6 +36,15 @@ TEST(FontsTest, AStoredFaceIsTriedFirstThenArialAndItsLikes) {
       {"Arial", with("Arial")},
   };
   for (const Case& c : cases) EXPECT_EQ(FaceCandidates(c.stored), c.faces) << c.stored;
+}
+
+TEST(FontsTest, TheCarriedFaceIsTriedBeforeTheLastResort) {
+  // Carried where the system has none of Arial's twins, it is the one the candidates reach.
+  const std::vector<std::string> faces = FaceCandidates("@Arial Unicode MS");
+  const auto carried = std::find(faces.begin(), faces.end(), toolkit::core::kCarriedFace);
+  ASSERT_NE(carried, faces.end());
+  EXPECT_LT(carried - faces.begin(),
+            std::find(faces.begin(), faces.end(), "DejaVu Sans") - faces.begin());
 }
 
 TEST(FontsTest, TheHeightIsInPixelsWhateverItsSignAndTwelveByDefault) {

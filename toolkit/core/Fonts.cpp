@@ -14,7 +14,8 @@ std::vector<std::string> FaceCandidates(std::string_view stored) {
   if (!stored.empty() && stored.front() == '@') stored.remove_prefix(1);
   std::vector<std::string> faces;
   if (stored != "default" && !stored.empty()) faces.emplace_back(stored);
-  for (const char* like : {"Arial", "Liberation Sans", "DejaVu Sans"}) faces.emplace_back(like);
+  for (const std::string_view like : kArialMetricFaces) faces.emplace_back(like);
+  faces.emplace_back("DejaVu Sans");
   return faces;
 }
 

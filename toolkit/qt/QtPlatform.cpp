@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -18,7 +17,6 @@
 
 #include "QtBackend.h"
 #include "X11.h"
-#include "toolkit/core/Fonts.h"
 #include "toolkit/core/Placement.h"
 
 namespace toolkit::qt {
@@ -151,28 +149,6 @@ TShiftState ButtonState(Qt::MouseButtons buttons) {
     state |= ssExtra2;
   }
   return state;
-}
-
-const QFont& FontFor(const TFontSpec& stored) {
-  // A handful of fonts in all; each is worked out once. A deque, for the references handed out
-  // stay good as it grows.
-  static std::deque<std::pair<TFontSpec, QFont>> fonts;
-  for (const auto& [made, font] : fonts) {
-    if (made == stored) return font;
-  }
-  QStringList families;
-  for (const std::string& face : core::FaceCandidates(stored.Name)) families << ToQString(face);
-  QFont font;
-  font.setFamilies(families);
-  font.setPixelSize(core::FontPixelHeight(stored));
-  font.setBold(stored.Bold);
-  font.setItalic(stored.Italic);
-  font.setUnderline(stored.Underline);
-  font.setStrikeOut(stored.StrikeOut);
-  font.setStyleStrategy(QFont::NoAntialias);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  fonts.emplace_back(stored, font);
-  return fonts.back().second;
 }
 
 void QtPainter::SetClip(const TRect& clip) {
