@@ -38,11 +38,14 @@ EOF
 [[ $(field Description | head -n1) == "puzzle game with seven lamps in a ring" ]] ||
   fail "Description's summary: $(field Description | head -n1)"
 
-# Depends: what dpkg-shlibdeps found for the executable, and the fonts the discs are drawn with.
+# Depends: what dpkg-shlibdeps found for the executable. The game carries the face its discs are
+# lettered in and needs no font package; it recommends Debian's own copy of that face.
 depends=$(field Depends)
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 fonts-liberation; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
+[[ ", $depends," != *", fonts-"* ]] || fail "Depends names a font package: $depends"
+expect_eq "Recommends" fonts-liberation "$(field Recommends)"
 # apt resolves every dependency here without changing anything (-s: simulate).
 apt-get -s -q -o Debug::NoLocking=1 install "$deb" >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get cannot satisfy the dependencies: $depends"; }

@@ -15,6 +15,11 @@ desktop_key() {
                          sub(/^[^=]*=/, ""); print; exit }' "$1"
 }
 
+# fonts_paragraph FILE: a copyright file's fields for resources/fonts/, up to its License line.
+fonts_paragraph() {
+  awk '/^Files: resources\/fonts\// { n = 1 } n; n && /^License:/ { exit }' "$1"
+}
+
 check_installed_tree() {
   local prefix=$1 version=$2
   local listed expected
@@ -103,5 +108,16 @@ check_installed_tree() {
     [[ -n $licence_text &&
        $(sed -n '/^Permission/,$p' "$licence" | sed 's/^$/./; s/^/ /') == "$licence_text" ]] ||
       fail "copyright: the Expat text is not LICENSE's: $licence_text"
+    # The faces inside the executable: their own paragraph, the holders .reuse/dep5 names, the
+    # text of LICENSES/OFL-1.1.txt.
+    local source
+    source=$(dirname "${BASH_SOURCE[0]}")/../..
+    expect_eq "copyright: the carried faces' files, holders and licence" \
+      "$(fonts_paragraph "$source/.reuse/dep5")" "$(fonts_paragraph "$doc/copyright")"
+    licence_text=$(awk '/^License: OFL-1.1$/ { n++; next } n == 2 && /^$/ { exit } n == 2' \
+                   "$doc/copyright")
+    [[ -n $licence_text &&
+       $(sed 's/^$/./; s/^/ /' "$source/LICENSES/OFL-1.1.txt") == "$licence_text" ]] ||
+      fail "copyright: the OFL text is not LICENSES/OFL-1.1.txt's: $licence_text"
   fi
 }
