@@ -16,7 +16,7 @@ tests=(googletest libgtest-dev xvfb xauth openbox libx11-dev libxext-dev libxtst
        xdotool imagemagick strace desktop-file-utils appstream man-db binutils-mingw-w64-x86-64
        dpkg-dev file clang-format clang-tidy
        g++-mingw-w64-x86-64-posix libxml2-utils lintian reuse x11-xserver-utils dbus
-       mutter kwin-x11 kwin-style-breeze metacity wine wine64 nsis zip)
+       mutter kwin-x11 kwin-style-breeze metacity wine wine64 nsis zip fontconfig)
 
 case $purpose in
   play) wanted=("${build[@]}" "${run[@]}") ;;
