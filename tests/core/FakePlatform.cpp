@@ -154,3 +154,9 @@ std::optional<std::string_view> toolkit::core::FindDefinition(std::string_view f
   if (found == core_testing::Definitions().end()) return std::nullopt;
   return found->second;
 }
+
+std::vector<std::string_view> toolkit::core::AllDefinitions() {
+  std::vector<std::string_view> all;
+  for (const auto& [formClass, definition] : core_testing::Definitions()) all.push_back(definition);
+  return all;
+}

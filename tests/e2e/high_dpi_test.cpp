@@ -235,4 +235,41 @@ TEST(HighDpi, NoScalingWhereTheFactorIsLessThanTwoOrThePlayerAsksForOneToOne) {
   }
 }
 
+// Whatever a setting asks for, the discs are drawn at a whole factor from 1 up to the largest at
+// which the board still fits the screen (3x on 3840 x 2160); a setting that asked for more, or
+// for what is no scale at all, is told in one line of what was used. Absurd factors once took
+// gigabytes and seconds, or left a process without a window.
+TEST(HighDpi, AbsurdScalesAreKeptToAWholeFactorThatFitsAndSaidSo) {
+  struct Case {
+    std::string resources;
+    std::vector<std::string> env;
+    int factor;
+    std::string line;  // empty: nothing is said
+  };
+  const std::string larger = " would make the game larger than the screen (3840x2160); drawn at 3x";
+  const Case cases[] = {
+      {"", {"QT_SCALE_FACTOR=1000"}, 3, "QT_SCALE_FACTOR=1000" + larger},
+      {"", {"QT_SCALE_FACTOR=1e9"}, 3, "QT_SCALE_FACTOR=1e9" + larger},
+      {"", {"QT_SCALE_FACTOR=inf"}, 1, "QT_SCALE_FACTOR=inf is not a scale; drawn at 1x"},
+      {"", {"QT_SCALE_FACTOR=-2"}, 1, "QT_SCALE_FACTOR=-2 is not a scale; drawn at 1x"},
+      {"",
+       {"QT_SCREEN_SCALE_FACTORS=DP-1=nan"},
+       1,
+       "QT_SCREEN_SCALE_FACTORS=DP-1=nan is not a scale; drawn at 1x"},
+      {"Xft.dpi:\t1e9\n", {}, 3, "Xft.dpi 1e+09" + larger},
+      {"Xft.dpi:\t192\n", {"QT_SCALE_FACTOR=2"}, 3, "QT_SCALE_FACTOR=2 with Xft.dpi 192" + larger},
+      {"Xft.dpi:\t288\n", {}, 3, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.resources + testing::PrintToString(c.env);
+    GameSession s({WindowManager::NoManager, 3840, 2160, c.resources}, c.env);
+    const Rect board = s.X().Geometry(s.Board());
+    EXPECT_EQ(board.width, 610 * c.factor) << what;
+    EXPECT_EQ(board.height, 560 * c.factor) << what;
+    s.ClickAt(s.Board(), kBoardLamps.at(6));
+    EXPECT_TRUE(s.WaitForBoard(RingMask(6))) << what;
+    EXPECT_EQ(s.Game().Output(), c.line.empty() ? "" : "lampenring: " + c.line + "\n") << what;
+  }
+}
+
 }  // namespace

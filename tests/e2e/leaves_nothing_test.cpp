@@ -159,10 +159,18 @@ class LeavesNothingTest : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
+// The short game under strace, with the session's runtime directory or, as under sudo, su, ssh
+// or cron, without any (and a home as private as a runtime directory, as Debian makes them).
+void PlayAShortGameTraced(const std::string& dir, bool sessionRuntime) {
   XServer server;
-  const std::string trace = dir_ + "/trace";
+  const std::string trace = dir + "/trace";
   std::vector<std::string> env = server.Env();
+  if (!sessionRuntime) {
+    const std::string home = dir + "/home";
+    ASSERT_TRUE(std::filesystem::create_directory(home));
+    std::filesystem::permissions(home, std::filesystem::perms::owner_all);
+    env.insert(env.end(), {"XDG_RUNTIME_DIR=", "HOME=" + home});
+  }
   // LeakSanitizer stops the threads with ptrace at exit, which strace already holds.
   const char* asan = std::getenv("ASAN_OPTIONS");
   env.push_back("ASAN_OPTIONS=" + std::string(asan == nullptr ? "" : asan) + ":detect_leaks=0");
@@ -260,6 +268,15 @@ TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
   EXPECT_EQ(programs, 1) << "the game itself";
   EXPECT_GE(connects, 1) << "the game reached its display; its sockets in the trace:\n"
                          << SocketLines(trace);
+  EXPECT_EQ(game.Output(), "") << "nothing said on the way";
+}
+
+TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
+  PlayAShortGameTraced(dir_, true);
+}
+
+TEST_F(LeavesNothingTest, WithoutARuntimeDirectoryNothingIsMadeAndNothingSaid) {
+  PlayAShortGameTraced(dir_, false);
 }
 
 }  // namespace

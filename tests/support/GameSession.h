@@ -29,9 +29,11 @@ class GameSession : public ScreenPlayer {
     int width = 1280;
     int height = 1024;
     std::string resources;
+    XServer::Odd odd{};
   };
   explicit GameSession(const Desktop& desktop, const std::vector<std::string>& env = {})
-      : server_(desktop.windowManager, desktop.width, desktop.height, desktop.resources),
+      : server_(desktop.windowManager, desktop.width, desktop.height, desktop.resources,
+                desktop.odd),
         game_({LAMPENRING_EXECUTABLE}, Merge(server_.Env(), env)),
         x_(server_.Display()) {
     WaitForStart(game_, std::chrono::seconds(10));

@@ -190,16 +190,20 @@ XServer::XServer(bool windowManager, int width, int height)
     : XServer(windowManager ? WindowManager::Openbox : WindowManager::NoManager, width, height) {}
 
 XServer::XServer(WindowManager windowManager, int width, int height, const std::string& resources)
+    : XServer(windowManager, width, height, resources, Odd{}) {}
+
+XServer::XServer(WindowManager windowManager, int width, int height, const std::string& resources,
+                 Odd odd)
     : manager_(windowManager) {
   try {
-    Start(width, height, resources);
+    Start(width, height, resources, odd);
   } catch (...) {
     Stop();  // what did start goes again: the destructor of a half-made server never runs
     throw;
   }
 }
 
-void XServer::Start(int width, int height, const std::string& resources) {
+void XServer::Start(int width, int height, const std::string& resources, Odd odd) {
   char runtime[] = "/tmp/lampenring-runtime-XXXXXX";
   if (mkdtemp(runtime) == nullptr) throw std::runtime_error("cannot create a runtime directory");
   runtime_ = runtime;
@@ -214,7 +218,8 @@ void XServer::Start(int width, int height, const std::string& resources) {
     dup2(devnull, STDOUT_FILENO);
     dup2(devnull, STDERR_FILENO);
     const std::string fd = std::to_string(fds[1]);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(odd.depth);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);

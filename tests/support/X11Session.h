@@ -88,6 +88,13 @@ class XServer {
   // before any client connects.
   explicit XServer(WindowManager windowManager, int width = 1280, int height = 1024,
                    const std::string& resources = {});
+  // A screen unlike a desktop's of today: of fewer bits a pixel (16 as remote sessions use, 8 of
+  // a palette). (Xvfb cannot do without SHAPE: HidingProxy.h.)
+  struct Odd {
+    int depth = 24;
+  };
+  XServer(WindowManager windowManager, int width, int height, const std::string& resources,
+          Odd odd);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -101,7 +108,7 @@ class XServer {
   [[nodiscard]] std::string ManagerOutput() const;
 
  private:
-  void Start(int width, int height, const std::string& resources);
+  void Start(int width, int height, const std::string& resources, Odd odd);
   void StartManager();
   void Stop();
   WindowManager manager_ = WindowManager::NoManager;

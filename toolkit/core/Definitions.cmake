@@ -12,6 +12,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(REPLACE "|" ";" DEFINITIONS "${DEFINITIONS}")
   set(body "")
   set(lookups "")
+  set(all "")
   set(index 0)
   foreach(entry IN LISTS DEFINITIONS)
     string(FIND "${entry}" "=" eq)
@@ -26,6 +27,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
            bytes "${bytes}")
     string(APPEND body "// ${file}\nconstexpr std::array<unsigned char, ${size}> kDefinition${index} = {\n    ${bytes}};\n\n")
     string(APPEND lookups "  if (formClass == \"${class}\") return View(kDefinition${index});\n")
+    string(APPEND all "View(kDefinition${index}), ")
     math(EXPR index "${index} + 1")
   endforeach()
   file(WRITE "${OUTPUT}.new"
@@ -34,6 +36,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include \"toolkit/core/Definitions.h\"
 
@@ -48,6 +51,10 @@ std::string_view View(const std::array<unsigned char, N>& bytes) {
 
 std::optional<std::string_view> toolkit::core::FindDefinition(std::string_view formClass) {
 ${lookups}  return std::nullopt;
+}
+
+std::vector<std::string_view> toolkit::core::AllDefinitions() {
+  return {${all}};
 }
 ")
   file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)

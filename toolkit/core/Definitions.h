@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace toolkit::core {
 
@@ -12,5 +13,8 @@ namespace toolkit::core {
 // function once, in a source the build generates from its definition files
 // (toolkit/core/Definitions.cmake).
 std::optional<std::string_view> FindDefinition(std::string_view formClass);
+
+// Every stored definition the program holds, defined in the same source.
+std::vector<std::string_view> AllDefinitions();
 
 }  // namespace toolkit::core

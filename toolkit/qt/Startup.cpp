@@ -5,6 +5,8 @@
 #ifdef __linux__
 #include <dlfcn.h>
 #endif
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -20,10 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "Display.h"
 #include "QtBackend.h"
+#include "toolkit/core/Scaling.h"
 
 namespace toolkit::qt {
 
@@ -109,28 +115,100 @@ std::thread ReadFontConfigurationAhead() {
   return {};
 }
 
-// A factor rounded as Qt rounds the desktop's (RoundPreferFloor): up from .75, else down, and
-// never below 1.
-double WholeFactor(double factor) {
-  const double whole = std::floor(factor);
-  return std::max(1.0, factor - whole >= 0.75 ? whole + 1 : whole);
+// Qt itself takes the desktop's and the player's scale settings as they stand: a factor of 1000
+// makes windows of gigapixels, "inf" one that never shows. The game takes them as a whole factor,
+// at most the largest at which its largest window still fits on the screen, and gives Qt that
+// one factor alone. A setting that is no scale, or asks for more than fits, is told in one line.
+void ChooseTheScale(const DisplayFacts& display) {
+  std::string note;
+  const auto asSaid = [](const char* name) {
+    return std::string(name) + "=" + qEnvironmentVariable(name).toStdString();
+  };
+  const auto setting = [&](const char* name) -> std::optional<double> {
+    if (qEnvironmentVariableIsEmpty(name)) return std::nullopt;
+    const QString value = qEnvironmentVariable(name);
+    // "2;1.5" or "HDMI-1=2;DP-2=1.5": one factor for the whole desktop, so the largest.
+    std::optional<double> largest;
+    for (const QString& each : value.split(u';', Qt::SkipEmptyParts)) {
+      bool ok = false;
+      const double factor = each.mid(each.lastIndexOf(u'=') + 1).toDouble(&ok);
+      if (ok && std::isfinite(factor) && factor > 0) {
+        largest = std::max(largest.value_or(factor), factor);
+      } else if (note.empty()) {
+        note = asSaid(name) + " is not a scale";
+      }
+    }
+    return largest;
+  };
+  double asked = core::WholeFactor(setting("QT_SCALE_FACTOR").value_or(1));
+  // What asked for it, for the line that says it was more than fits.
+  std::string said =
+      qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") ? "" : asSaid("QT_SCALE_FACTOR");
+  const auto alsoSaid = [&](const std::string& more) {
+    said += (said.empty() ? "" : " with ") + more;
+  };
+  const bool desktopScale = qEnvironmentVariable("QT_ENABLE_HIGHDPI_SCALING") != u"0";
+  if (const std::optional<double> screens = setting("QT_SCREEN_SCALE_FACTORS")) {
+    asked *= core::WholeFactor(*screens);
+    alsoSaid(asSaid("QT_SCREEN_SCALE_FACTORS"));
+  } else if (desktopScale && display.xftDpi) {
+    constexpr double kBaseDpi = 96;
+    if (std::isfinite(*display.xftDpi) && *display.xftDpi > 0) {
+      asked *= core::WholeFactor(*display.xftDpi / kBaseDpi);
+      alsoSaid("Xft.dpi " + QString::number(*display.xftDpi).toStdString());
+    } else if (note.empty()) {
+      note = "Xft.dpi " + QString::number(*display.xftDpi).toStdString() + " is not a scale";
+    }
+  }
+  const int fits = core::LargestFittingFactor(core::LargestDesignedClient(), display.screen);
+  const int factor = asked > fits ? fits : static_cast<int>(asked);
+  if (asked > fits && note.empty()) {
+    note = said + " would make the game larger than the screen (" +
+           std::to_string(display.screen.width) + "x" + std::to_string(display.screen.height) + ")";
+  }
+  if (!note.empty()) std::fprintf(stderr, "lampenring: %s; drawn at %dx\n", note.c_str(), factor);
+  qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 
-// The factors a user or desktop may set for Qt, made whole the same way: Qt itself applies them
-// as they stand.
-void WholeScaleFactors() {
-  bool ok = false;
-  const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-  if (ok) qputenv("QT_SCALE_FACTOR", QByteArray::number(WholeFactor(factor)));
-  // "2;1.5" or "HDMI-1=2;DP-2=1.5".
-  if (!qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS")) {
-    QStringList screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS").split(u';');
-    for (QString& screen : screens) {
-      const qsizetype equals = screen.lastIndexOf(u'=');
-      const double each = screen.mid(equals + 1).toDouble(&ok);
-      if (ok) screen = screen.left(equals + 1) + QString::number(WholeFactor(each));
+// A screen of a palette (8 bits and fewer) shows no exact colour of the game's, and Qt draws on
+// it without a word: the game says it cannot, and ends. One without SHAPE shows the discs whole,
+// white corners and all: playable, and the player is told why it looks so.
+void CheckWhatTheScreenShows(const DisplayFacts& display) {
+  constexpr int kTrueColourDepth = 15;
+  if (display.depth < kTrueColourDepth || !display.trueColour) {
+    std::fprintf(stderr,
+                 "lampenring: the screen shows %d bits a pixel%s: the game needs a screen of true "
+                 "colour, 15 bits a pixel or more.\n",
+                 display.depth, display.trueColour ? "" : " from a palette");
+    std::_Exit(1);
+  }
+  if (!display.shape) {
+    std::fprintf(stderr,
+                 "lampenring: the X server has no SHAPE extension: the discs show as squares, "
+                 "with white around them.\n");
+  }
+}
+
+// Without XDG_RUNTIME_DIR (sudo, su, ssh, cron) Qt makes /tmp/runtime-<user> of its own, leaves
+// it, and says so at every start; it only looks there for a file it never finds. A directory of
+// the player's that is already there and as private as a runtime directory must be (0700, theirs)
+// serves it as well and leaves nothing behind: the session's own in /run/user, else the home.
+void KeepQtsRuntimeDirectory() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  const auto privateOfOurs = [](const std::string& path) {
+    struct stat status {};
+    return !path.empty() && lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == geteuid() && (status.st_mode & 07777U) == 0700U;
+  };
+  const std::string session = "/run/user/" + std::to_string(geteuid());
+  const std::string home = qEnvironmentVariable("HOME").toStdString();
+  for (const std::string& path : {session, home}) {
+    if (privateOfOurs(path)) {
+      qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(path));
+      return;
     }
-    qputenv("QT_SCREEN_SCALE_FACTORS", screens.join(u';').toUtf8());
   }
 }
 
@@ -149,7 +227,14 @@ void StartQt() {
   // Everything the game computes is in 96-DPI pixels; on a desktop set to a larger scale the
   // discs are drawn that much larger, by a whole factor, so that each of their pixels is an exact
   // block of the screen's and no edge, colour or shape is smoothed.
-  WholeScaleFactors();
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform.startsWith(QLatin1String("xcb"))) {
+    if (const std::optional<DisplayFacts> display = AskTheDisplay()) {
+      CheckWhatTheScreenShows(*display);
+      ChooseTheScale(*display);
+    }
+  }
+  KeepQtsRuntimeDirectory();
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
   NoSessionBusOfOurOwn();

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The whole factor the game is drawn at, and what has to fit on the screen.
+#include "toolkit/core/Scaling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "toolkit/core/Definitions.h"
+
+namespace toolkit::core {
+
+int WholeFactor(double factor) {
+  if (std::isnan(factor) || factor < 1) return 1;
+  // Far beyond any screen: counted as the largest int, which no screen holds either.
+  if (factor >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  const double whole = std::floor(factor);
+  return static_cast<int>(factor - whole >= 0.75 ? whole + 1 : whole);
+}
+
+int LargestFittingFactor(TSize content, TSize screen) {
+  if (content.width <= 0 || content.height <= 0) return 1;
+  return std::max(1, std::min(screen.width / content.width, screen.height / content.height));
+}
+
+TSize LargestDesignedClient() {
+  TSize largest;
+  for (const std::string_view definition : AllDefinitions()) {
+    // The loader judges a definition when its form is made; here only sizes are wanted.
+    const nlohmann::json form = nlohmann::json::parse(definition, nullptr, false);
+    if (!form.is_object() || !form.contains("properties")) continue;
+    const nlohmann::json& properties = form["properties"];
+    const auto number = [&](const char* name) {
+      const auto found = properties.find(name);
+      return found != properties.end() && found->is_number_integer() ? found->get<int>() : 0;
+    };
+    largest.width = std::max(largest.width, number("ClientWidth"));
+    largest.height = std::max(largest.height, number("ClientHeight"));
+  }
+  return largest;
+}
+
+}  // namespace toolkit::core

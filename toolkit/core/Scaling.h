@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// How much larger than 96-DPI pixels a platform draws the game: a whole factor, so that every
+// pixel of the game is an exact block of the screen's, and never more than the screen holds.
+#pragma once
+
+#include "toolkit/core/Geometry.h"
+
+namespace toolkit::core {
+
+// A desktop's scale made whole as Qt rounds it (RoundPreferFloor): up from .75, else down; at
+// least 1, and 1 for what is no number at all (NaN).
+[[nodiscard]] int WholeFactor(double factor);
+
+// The largest whole factor at which `content` still fits on `screen`; at least 1.
+[[nodiscard]] int LargestFittingFactor(TSize content, TSize screen);
+
+// The largest client area any of the program's window definitions asks for: what has to fit
+// on the screen before any window is made.
+[[nodiscard]] TSize LargestDesignedClient();
+
+}  // namespace toolkit::core
