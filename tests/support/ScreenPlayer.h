@@ -50,11 +50,19 @@ class ScreenPlayer {
     const Point p = At(window, client);
     return X().Pixel(p.x, p.y);
   }
+  // Whether a pixel read off the screen is that colour (0xRRGGBB), as exactly as the screen can
+  // show it: on one of 16 bits a pixel, to its 5, 6 and 5 bits of red, green and blue.
+  bool Shows(std::uint32_t pixel, std::uint32_t colour) {
+    if (depth_ == 0) depth_ = X().ScreenDepth();
+    if (depth_ != 16) return pixel == colour;
+    constexpr std::uint32_t kSixteen = 0xF8FCF8U;
+    return (pixel & kSixteen) == (colour & kSixteen);
+  }
   // The lit lamps of a window as read off the screen, bit 0 for Shape2.
   unsigned Pattern(XClient::Window window, const std::array<Point, 7>& lamps) {
     unsigned bits = 0;
     for (std::size_t i = 0; i < lamps.size(); ++i) {
-      if (Lamp(window, lamps.at(i)) == kLampOn) bits |= 1U << i;
+      if (Shows(Lamp(window, lamps.at(i)), kLampOn)) bits |= 1U << i;
     }
     return bits;
   }
@@ -97,13 +105,14 @@ class ScreenPlayer {
                                (game.Running() ? "running" : "gone") +
                                ", its output: " + game.Output() + "windows:\n" + X().Tree());
     }
-    const bool drawn = WaitUntil([&] { return Lamp(board_, kBoardLamps.at(0)) == kLampOff; });
+    const bool drawn = WaitUntil([&] { return Shows(Lamp(board_, kBoardLamps.at(0)), kLampOff); });
     if (!drawn) ADD_FAILURE() << "the board never showed its lamps; output: " << game.Output();
   }
 
  private:
   XClient::Window board_ = 0;
   int scale_ = 1;
+  int depth_ = 0;
   std::optional<XClient::Window> pattern_;
 };
 

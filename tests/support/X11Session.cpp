@@ -655,9 +655,23 @@ std::vector<std::uint32_t> XClient::Pixels(const Rect& area) {
   std::vector<std::uint32_t> out;
   if (image == nullptr) return out;
   out.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+  // A screen of fewer bits a pixel (16: 5, 6 and 5 of red, green and blue) is read as 0xRRGGBB
+  // the way the X server widens its pixels itself, each channel's bits repeated.
+  const auto widened = [&](unsigned long pixel, unsigned long mask) {
+    const int shift = __builtin_ctzl(mask);
+    const int bits = __builtin_popcountl(mask);
+    const auto value = static_cast<std::uint32_t>((pixel & mask) >> shift);
+    return bits >= 8 ? value >> (bits - 8) : (value << (8 - bits)) | (value >> (2 * bits - 8));
+  };
   for (int y = 0; y < area.height; ++y) {
     for (int x = 0; x < area.width; ++x) {
-      out.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFFU));
+      const unsigned long pixel = XGetPixel(image, x, y);
+      if (image->depth >= 24) {
+        out.push_back(static_cast<std::uint32_t>(pixel & 0xFFFFFFU));
+      } else {
+        out.push_back(widened(pixel, image->red_mask) << 16U |
+                      widened(pixel, image->green_mask) << 8U | widened(pixel, image->blue_mask));
+      }
     }
   }
   XDestroyImage(image);
@@ -766,6 +780,9 @@ std::optional<XClient::Window> XClient::ActiveWindow() {
   return active;
 }
 
+int XClient::ScreenDepth() {
+  return DefaultDepth(display_, DefaultScreen(display_));
+}
 int XClient::ScreenWidth() {
   return DisplayWidth(display_, DefaultScreen(display_));
 }

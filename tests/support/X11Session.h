@@ -195,6 +195,8 @@ class XClient {
   // The client window the window manager has made the active one (_NET_ACTIVE_WINDOW), if any.
   std::optional<Window> ActiveWindow();
   int ScreenWidth();
+  // Bits a pixel of the screen.
+  int ScreenDepth();
   int ScreenHeight();
   void Sync();
 

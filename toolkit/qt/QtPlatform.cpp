@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -168,11 +169,35 @@ void QtPainter::DrawPixels(TPoint topLeft, int width, int rows, const TPixel* pi
 
 void QtPainter::DrawString(TPoint topLeft, const TFontSpec& font, TPixel colour,
                            std::string_view utf8) {
-  painter_.setPen(ToQColor(colour));
-  painter_.setFont(FontFor(font));
+  const QFont& face = FontFor(font);
+  const QString text = ToQString(utf8);
   constexpr int kUnbounded = 1 << 20;
-  painter_.drawText(QRect(topLeft.x, topLeft.y, kUnbounded, kUnbounded),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(utf8));
+  constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+  QPaintDevice* device = painter_.device();
+  if (device == nullptr || device->depth() == 32) {
+    painter_.setPen(ToQColor(colour));
+    painter_.setFont(face);
+    painter_.drawText(QRect(topLeft.x, topLeft.y, kUnbounded, kUnbounded), kFlags, text);
+    return;
+  }
+  // On a screen of 16 bits a pixel (remote sessions) the window's pixels are 16-bit, and Qt sets
+  // unsmoothed glyphs into such pixels cut apart. Set into 32-bit pixels as everywhere else, the
+  // words are whole; covered or clear, nothing between, they go onto the window as they are.
+  const QFontMetrics metrics(face);
+  const QRect bounds = metrics.boundingRect(QRect(0, 0, kUnbounded, kUnbounded), kFlags, text) |
+                       QRect(0, 0, metrics.horizontalAdvance(text), metrics.height());
+  const qreal ratio = device->devicePixelRatioF();
+  QImage words((bounds.size() * ratio).grownBy(QMargins(0, 0, 1, 1)),
+               QImage::Format_ARGB32_Premultiplied);
+  words.setDevicePixelRatio(ratio);
+  words.fill(Qt::transparent);
+  {
+    QPainter setter(&words);
+    setter.setPen(ToQColor(colour));
+    setter.setFont(face);
+    setter.drawText(QRect(-bounds.left(), -bounds.top(), kUnbounded, kUnbounded), kFlags, text);
+  }
+  painter_.drawImage(QPoint(topLeft.x + bounds.left(), topLeft.y + bounds.top()), words);
 }
 
 }  // namespace toolkit::qt
