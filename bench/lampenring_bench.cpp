@@ -680,9 +680,11 @@ int Main(int argc, char** argv) {
   }
   const auto forms = options.skipForms ? std::map<std::string, FormsResult>()
                                        : RunForms(env, dir, options, errors);
-  // The same on a desktop scaled to 200 %: every pixel of the game four of the screen's.
-  std::vector<std::string> doubled = env;
-  doubled.emplace_back("QT_SCALE_FACTOR=2");
+  // The same on a desktop scaled to 200 % (Xft.dpi 192): every pixel of the game four of the
+  // screen's. On a screen where the board fits twice over: on a smaller one the game keeps to 1x.
+  const testing_support::XServer server2x(testing_support::WindowManager::NoManager, 3840, 2160,
+                                          "Xft.dpi:\t192\n");
+  const std::vector<std::string> doubled = server2x.Env();
   if (!options.skipForms) std::fprintf(stderr, "bench: press and shape at twice the scale\n");
   const auto formsAt2x = options.skipForms ? std::map<std::string, FormsResult>()
                                            : RunForms(doubled, dir, options, errors);
@@ -699,8 +701,6 @@ int Main(int argc, char** argv) {
       errors.push_back(std::string("presses seen from outside: ") + e.what());
     }
     try {
-      const testing_support::XServer server2x(testing_support::WindowManager::NoManager, 3840, 2160,
-                                              "Xft.dpi:\t192\n");
       Observer x2(server2x.Display());
       std::fprintf(stderr, "bench: %d presses seen from outside at 200 %%, display %s\n",
                    options.presses, server2x.Display().c_str());

@@ -160,7 +160,9 @@ void ChooseTheScale(const DisplayFacts& display) {
       note = "Xft.dpi " + QString::number(*display.xftDpi).toStdString() + " is not a scale";
     }
   }
-  const int fits = core::LargestFittingFactor(core::LargestDesignedClient(), display.screen);
+  // Only a factor above 1 can fail to fit; the definitions are read for it then alone.
+  const int fits =
+      asked > 1 ? core::LargestFittingFactor(core::LargestDesignedClient(), display.screen) : 1;
   const int factor = asked > fits ? fits : static_cast<int>(asked);
   if (asked > fits && note.empty()) {
     note = said + " would make the game larger than the screen (" +
