@@ -9,21 +9,8 @@
 #                    [--presses N] [--no-forms] [--game PATH] [--baseline PATH]
 #                    (build-bench/bench/lampenring_bench; BUILD_DIR picks another build directory)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 build_dir=${BUILD_DIR:-build-bench}
-if [[ ${1:-} == --dry-run ]]; then
-  scripts/setup.sh bench --dry-run
-  echo "bench: would build $build_dir (Release) and run $build_dir/bench/lampenring_bench"
-  exit 0
-fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,10p' "$0"; exit 0; }
-scripts/setup.sh bench
-# Timed as shipped: optimised, and never with the sanitizers a test build may have left on.
-configure=(-DCMAKE_BUILD_TYPE=Release -DLAMPENRING_BENCH=ON -DLAMPENRING_WERROR=ON
-           -DLAMPENRING_SANITIZE=OFF)
-# The benchmark needs no test framework: a new build directory leaves the tests out. One that is
-# already configured keeps its own choice.
-[[ -f $build_dir/CMakeCache.txt ]] || configure+=(-DLAMPENRING_TESTS=OFF)
-cmake -S . -B "$build_dir" -G Ninja "${configure[@]}" >/dev/null
-cmake --build "$build_dir" --target lampenring_bench
+script_start bench "bench: would build $build_dir (Release) and run $build_dir/bench/lampenring_bench" "$@"
+bench_build lampenring_bench
 exec "$build_dir/bench/lampenring_bench" "$@"

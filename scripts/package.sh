@@ -6,15 +6,10 @@
 #   scripts/package.sh [--dry-run]   (--dry-run: say what would be installed and built, do nothing)
 #   BUILD_DIR=build-deb scripts/package.sh   (another build directory)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 build_dir=${BUILD_DIR:-build-package}
-if [[ ${1:-} == --dry-run ]]; then
-  scripts/setup.sh package --dry-run
-  echo "package: would build $build_dir (Release, no tests) and pack $build_dir/lampenring_*.deb"
-  exit 0
-fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,7p' "$0"; exit 0; }
-scripts/setup.sh package
+script_start package \
+  "package: would build $build_dir (Release, no tests) and pack $build_dir/lampenring_*.deb" "$@"
 # Built with the flags Debian builds its packages with, hardening included (as dpkg-buildflags
 # gives them to debian/rules), so that lintian finds the program hardened.
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }

@@ -4,14 +4,8 @@
 # Sets up, builds and starts Lampenring.
 #   scripts/play.sh [--dry-run]   (--dry-run: say what would be installed and built, do nothing)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-if [[ ${1:-} == --dry-run ]]; then
-  scripts/setup.sh play --dry-run
-  echo "play: would build build/lampenring and start it"
-  exit 0
-fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,5p' "$0"; exit 0; }
-scripts/setup.sh play
+source "$(dirname "$0")/lib.sh"
+script_start play "play: would build build/lampenring and start it" "$@"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target lampenring
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then

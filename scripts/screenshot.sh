@@ -7,7 +7,8 @@
 #   BUILD_DIR=build-res scripts/screenshot.sh        (the game of another build directory)
 #   GAME=path/to/lampenring scripts/screenshot.sh    (that executable as it is, nothing built)
 set -euo pipefail
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,8p' "$0"; exit 0; }
+source "$(dirname "$0")/lib.sh"
+[[ ${1:-} == -h || ${1:-} == --help ]] && { script_help; exit 0; }
 dry_run=false
 [[ ${1:-} == --dry-run ]] && { dry_run=true; shift; }
 # OUTPUT and GAME as the caller means them, before moving to the top of the tree.

@@ -5,6 +5,7 @@
 # sudo. Quick when everything is already installed.
 #   scripts/setup.sh play|test|bench|package|windows [--dry-run]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 purpose=${1:-play}
 dry_run=false
@@ -28,7 +29,7 @@ case $purpose in
   # installer; and Wine to start the exe here.
   windows) wanted=(cmake ninja-build nlohmann-json3-dev g++-mingw-w64-x86-64-posix
                    binutils-mingw-w64-x86-64 nsis wine wine64 fonts-liberation) ;;
-  -h|--help) sed -n '4,6p' "$0"; exit 0 ;;
+  -h|--help) script_help; exit 0 ;;
   *) echo "setup.sh: unknown purpose '$purpose' (play, test, bench, package or windows)" >&2
      exit 2 ;;
 esac

@@ -6,15 +6,9 @@
 #   scripts/test.sh [--dry-run] [ctest arguments...]
 #   BUILD_DIR=build-asan SANITIZE=1 scripts/test.sh   (the same under ASan, UBSan and LSan)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-if [[ ${1:-} == --dry-run ]]; then
-  scripts/setup.sh test --dry-run
-  echo "test: would build ${BUILD_DIR:-build} and run ctest"
-  exit 0
-fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,7p' "$0"; exit 0; }
-scripts/setup.sh test
+source "$(dirname "$0")/lib.sh"
 build_dir=${BUILD_DIR:-build}
+script_start test "test: would build $build_dir and run ctest" "$@"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAMPENRING_WERROR=ON \
   -DLAMPENRING_SANITIZE="${SANITIZE:-OFF}" >/dev/null
 cmake --build "$build_dir"

@@ -8,18 +8,12 @@
 #   SOURCE_DIR=path scripts/windows.sh       (another CMake project, built the same way; both
 #                                             paths absolute or relative to the repository)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 build_dir=${BUILD_DIR:-build-windows}
 source_dir=${SOURCE_DIR:-.}
+script_start windows "windows: would cross-build $build_dir/lampenring.exe (Release, MinGW-w64,\
+ static) and pack $build_dir/lampenring-*-win64.exe and .zip" "$@"
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
-if [[ ${1:-} == --dry-run ]]; then
-  scripts/setup.sh windows --dry-run
-  echo "windows: would cross-build $build_dir/lampenring.exe (Release, MinGW-w64, static) and" \
-    "pack $build_dir/lampenring-*-win64.exe and .zip"
-  exit 0
-fi
-[[ ${1:-} == -h || ${1:-} == --help ]] && { sed -n '4,9p' "$0"; exit 0; }
-scripts/setup.sh windows
 # The tests run on Linux (scripts/test.sh, the Windows build's under Wine); this build makes only
 # what a Windows player gets.
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

@@ -38,8 +38,18 @@ test.sh scripts/test.sh,--dry-run setup:,would,ctest
 package.sh scripts/package.sh,--dry-run setup:,would,.deb
 screenshot.sh scripts/screenshot.sh,--dry-run would,docs/screenshot.png
 windows.sh scripts/windows.sh,--dry-run setup:,would,lampenring.exe,win64.exe
+bench.sh scripts/bench.sh,--dry-run,--presses setup:,would,lampenring_bench
 bench-windows.sh scripts/bench-windows.sh,--dry-run setup:,would,wine_bench
 EOF
+
+# Each prints the whole of its opening comment, however long, and nothing of the code after it.
+for script in "$repo"/scripts/*.sh; do
+  [[ $(basename "$script") == lib.sh ]] && continue
+  # After the shebang and the two SPDX lines, up to the line that sets the shell's options.
+  expected=$(sed -n '4,/^set -euo pipefail/p' "$script" | sed '$d' | sed 's/^# \{0,1\}//')
+  expect_eq "$(basename "$script") --help is its opening comment" "$expected" \
+    "$(PATH=$work/bin:$PATH "$script" --help)"
+done
 
 expect_eq "files after the dry runs" "$before" "$(cd "$repo" && find . | LC_ALL=C sort)"
 finish
