@@ -2,8 +2,17 @@
 // SPDX-License-Identifier: MIT
 // The one interface between the toolkit's core and a platform. The core owns everything the game
 // can see (forms, controls, hit-testing, drawing, where a message goes); a back end only gives it
-// native windows, an event loop, a painter and a message box. A back end implements the classes
-// below and the function `Platform()`; CMake links exactly one back end into a program.
+// native windows, an event loop, a painter and a message box.
+//
+// A back end is one folder, toolkit/<name>/, chosen by CMake's LAMPENRING_BACKEND (the folder's
+// name, any case; one back end per program). Its CMakeLists.txt defines two targets:
+//   lr_toolkit          the classes below, `Platform()`, `Tell()` and `UserLanguage()`, linked
+//                       with lr_core_objects: what the game links
+//   lr_toolkit_testing  `testing::TheDriver()` (toolkit/testing/Driver.h) on lr_toolkit, so that
+//                       the form tests run on this back end as they are
+// `NativeApplication::Run()` and `ShowMessage()` block, as the game's code expects of them: they
+// return only once the loop is ended or the message closed, and events, paints and deferred calls
+// go on meanwhile. A back end includes the core, never another back end.
 #pragma once
 
 #include <cstdint>
