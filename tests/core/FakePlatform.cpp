@@ -12,39 +12,14 @@ namespace core_testing {
 namespace {
 
 // Paints into the window's own pixels: what the core asks for, exactly.
-class PixelPainter final : public toolkit::backend::Painter {
+class FakePainter final : public toolkit::core::PixelPainter {
  public:
-  explicit PixelPainter(FakeWindow& window) : window_(window) {}
-  void SetClip(const TRect& clip) override {
-    clip_ = clip.Intersected({0, 0, window_.size.width, window_.size.height});
-  }
-  void FillRect(const TRect& area, TPixel colour) override {
-    const TRect r = area.Intersected(clip_);
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) Put({x, y}, colour);
-    }
-  }
-  void DrawPixels(TPoint topLeft, int width, int rows, const TPixel* pixels) override {
-    for (int y = 0; y < rows; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const TPixel p = pixels[y * width + x];
-        const TPoint at = topLeft + TPoint{x, y};
-        if ((p >> 24U) != 0 && clip_.Contains(at)) Put(at, p);
-      }
-    }
-  }
+  explicit FakePainter(FakeWindow& window) : PixelPainter(window.pixels.View()) {}
   // Text as a block of its colour, as large as the platform says the text is.
   void DrawString(TPoint topLeft, const toolkit::TFontSpec& font, TPixel colour,
                   std::string_view utf8) override {
     FillRect(TRect::At(topLeft, FakePlatform::Get().TextExtent(font, utf8)), colour);
   }
-
- private:
-  void Put(TPoint p, TPixel colour) {
-    window_.pixels.at(static_cast<std::size_t>(p.y * window_.size.width + p.x)) = colour;
-  }
-  FakeWindow& window_;
-  TRect clip_;
 };
 
 }  // namespace
@@ -60,12 +35,12 @@ FakeWindow::~FakeWindow() {
 
 void FakeWindow::SetClientSize(TSize s) {
   size = s;
-  pixels.assign(static_cast<std::size_t>(std::max(s.width, 0) * std::max(s.height, 0)), 0);
+  pixels.Resize(s);
 }
 
 void FakeWindow::Repaint(const TRect& area) {
   ++repaints;
-  PixelPainter painter(*this);
+  FakePainter painter(*this);
   events.Paint(painter, area.Intersected({0, 0, size.width, size.height}));
 }
 
@@ -77,7 +52,7 @@ void FakeWindow::PaintInvalidated() {
 }
 
 TPixel FakeWindow::Pixel(TPoint p) const {
-  return pixels.at(static_cast<std::size_t>(p.y * size.width + p.x)) & 0xFFFFFFU;
+  return pixels.At(p);
 }
 
 FakePlatform& FakePlatform::Get() {
@@ -100,32 +75,26 @@ TSize FakePlatform::TextExtent(const toolkit::TFontSpec& font, std::string_view 
   return {static_cast<int>(utf8.size()) * 7, height + 3};
 }
 
+FakePlatform::FakePlatform()
+    : calls_(std::make_unique<toolkit::core::DeferredCalls>([this] { return now_; },
+                                                            [](std::optional<int> /*ms*/) {})) {}
+
 int FakePlatform::CallLater(int ms, std::function<void()> call) {
-  const int id = ++last_call_;
-  calls_.emplace(id, Call{now_ + ms, std::move(call)});
-  return id;
+  return calls_->Add(ms, std::move(call));
 }
 
 void FakePlatform::Advance(int ms) {
   const long long until = now_ + ms;
-  while (true) {
-    auto next = calls_.end();
-    for (auto it = calls_.begin(); it != calls_.end(); ++it) {
-      if (it->second.due <= until && (next == calls_.end() || it->second.due < next->second.due)) {
-        next = it;
-      }
-    }
-    if (next == calls_.end()) break;
-    now_ = std::max(now_, next->second.due);
-    const std::function<void()> run = std::move(next->second.run);
-    calls_.erase(next);
-    run();
+  for (auto next = calls_->NextDue(); next && *next <= until; next = calls_->NextDue()) {
+    now_ = std::max(now_, *next);
+    calls_->RunDue();
   }
   now_ = until;
 }
 
 void FakePlatform::Reset() {
-  calls_.clear();
+  calls_ = std::make_unique<toolkit::core::DeferredCalls>([this] { return now_; },
+                                                          [](std::optional<int> /*ms*/) {});
   held = 0;
   quits = 0;
   onMessage = nullptr;

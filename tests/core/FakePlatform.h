@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "toolkit/core/Backend.h"
+#include "toolkit/core/Deferred.h"
+#include "toolkit/core/PixelPainter.h"
 
 namespace core_testing {
 
@@ -62,7 +64,7 @@ class FakeWindow final : public toolkit::backend::NativeWindow {
   toolkit::TCursor cursor = toolkit::crDefault;
   std::optional<std::string> listedAs;  // stands for the application under this title
   toolkit::backend::NativeWindow* owner = nullptr;
-  std::vector<TPixel> pixels;  // size.width x size.height, row by row
+  toolkit::core::PixelBuffer pixels;  // the client, 0x00RRGGBB
   int repaints = 0;
 };
 
@@ -86,12 +88,13 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   }
   void HideHint() override { hint.reset(); }
   int CallLater(int ms, std::function<void()> call) override;
-  void Cancel(int call) override { calls_.erase(call); }
+  void Cancel(int call) override { calls_->Cancel(call); }
   bool ActivateRunningInstance(const std::string& name) override {
     askedAsInstance = name;
     return anotherInstanceRuns;
   }
 
+  FakePlatform();
   // Moves the clock on by `ms`, running what falls due on the way, in order.
   void Advance(int ms);
   // Back to a platform with nothing going on.
@@ -111,13 +114,9 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   std::optional<std::string> askedAsInstance;
 
  private:
-  struct Call {
-    long long due;
-    std::function<void()> run;
-  };
   long long now_ = 0;
-  int last_call_ = 0;
-  std::map<int, Call> calls_;
+  // The clock is the test's; nothing wakes it but Advance.
+  std::unique_ptr<toolkit::core::DeferredCalls> calls_;
 };
 
 // The definitions the core finds, by form class; tests put theirs here.

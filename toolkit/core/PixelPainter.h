@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The core's painter over a window's pixels in memory: clip, fills and pixels written straight
+// into them, exactly, for every platform that shows a window from a picture of its own (a DIB, a
+// canvas's image data, a test's array). Text is the platform's: it alone has the faces.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/core/Backend.h"
+
+namespace toolkit::core {
+
+// Pixels that belong to someone else (a bitmap of the system's), 0x00RRGGBB each, top row first,
+// `stride` pixels from one row to the next.
+struct PixelView {
+  std::uint32_t* pixels = nullptr;
+  TSize size;
+  int stride = 0;
+
+  [[nodiscard]] std::uint32_t* Row(int y) const {
+    return pixels + static_cast<std::ptrdiff_t>(y) * stride;
+  }
+};
+
+// A window's pixels of its own: what a platform keeps when no system bitmap holds them.
+class PixelBuffer {
+ public:
+  // That size, all black; what it held is gone unless the size stays.
+  void Resize(TSize size);
+  [[nodiscard]] TSize Size() const { return size_; }
+  [[nodiscard]] PixelView View() {
+    return {pixels_.empty() ? nullptr : pixels_.data(), size_, size_.width};
+  }
+  [[nodiscard]] std::uint32_t At(TPoint p) const {
+    return pixels_.at(static_cast<std::size_t>(p.y) * static_cast<std::size_t>(size_.width) +
+                      static_cast<std::size_t>(p.x));
+  }
+  [[nodiscard]] const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+
+ private:
+  TSize size_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// Every pixel is 0x00RRGGBB in the picture: a painter's alpha says only whether it is written.
+class PixelPainter : public backend::Painter {
+ public:
+  explicit PixelPainter(PixelView target);
+
+  void SetClip(const TRect& clip) override;
+  void FillRect(const TRect& area, TPixel colour) override;
+  void DrawPixels(TPoint topLeft, int width, int rows, const TPixel* pixels) override;
+
+  // For a platform's text: a coverage mask of `size` (one byte a pixel, row by row, 0 for none)
+  // laid at `topLeft`, every covered pixel in `colour`, nothing between covered and not.
+  void DrawMask(TPoint topLeft, TSize size, const std::uint8_t* mask, TPixel colour);
+
+  [[nodiscard]] const TRect& Clip() const { return clip_; }
+  [[nodiscard]] const PixelView& Target() const { return target_; }
+
+ private:
+  PixelView target_;
+  TRect clip_;
+};
+
+}  // namespace toolkit::core
