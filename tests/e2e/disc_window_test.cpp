@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
-// The discs as windows: shaped by their white colour key, dragged with the left button, and
-// kept above other windows by a real window manager.
+// The discs as windows: a disc off the screen, the two discs dragged apart, kept above other
+// windows by a real window manager, the task text's hint above the disc.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,58 +13,13 @@ namespace {
 
 using namespace testing_support;  // NOLINT(google-build-using-namespace)
 
-TEST(DiscWindow, OnlyTheDiscIsDrawnAndHit) {
+// Drawn and hit only where the disc is, dragged along the pointer's path, by the left button on
+// the free disc alone: scenarios of every build (support/Scenarios.h). Here what a desktop
+// without a window manager shows of it.
+
+// Partly off the screen: positions are not clamped (the pointer itself stays on the screen).
+TEST(DiscWindow, WithoutAWindowManagerADiscGoesPartlyOffTheScreen) {
   GameSession s;
-  // Something of the test's own right under the board, to catch what falls through.
-  const Rect board = s.X().Geometry(s.Board());
-  const XClient::Window below = s.X().CreateWindow(board, "Below");
-  const XClient::Window gameWindow = s.Board();
-  const std::vector<Rect> shape = s.X().Shape(gameWindow);
-  ASSERT_FALSE(shape.empty());
-  for (const ShapePoint& c : kBoardShapePoints) {
-    EXPECT_EQ(InShape(shape, c.point.x, c.point.y), c.inside) << c.where;
-  }
-
-  // The window below shows through the white and takes the click there.
-  const Point corner = s.At(gameWindow, {1, 1});
-  const Point right = s.At(gameWindow, {520, 105});
-  ASSERT_TRUE(WaitUntil([&] { return s.X().Pixel(right.x, right.y) == 0x336699U; }))
-      << "the white area is not drawn";
-  // Stacking without a window manager: the test's window was mapped last and lies on top;
-  // put it under the board again.
-  s.X().Activate(gameWindow);
-  EXPECT_EQ(s.X().TopLevelAt(corner.x, corner.y), below);
-  EXPECT_EQ(s.X().TopLevelAt(right.x, right.y), below);
-  s.X().Click(corner.x, corner.y);
-  EXPECT_TRUE(s.X().WaitForButtonPress(below));
-  s.X().Click(right.x, right.y);
-  EXPECT_TRUE(s.X().WaitForButtonPress(below));
-}
-
-TEST(DiscWindow, ALeftDragMovesTheDiscAlongThePointersPath) {
-  GameSession s;
-  const Rect before = s.X().Geometry(s.Board());
-  s.Drag(s.Board(), kBoardFreeDisc, 137, -61);
-  EXPECT_TRUE(WaitUntil([&] {
-    const Rect now = s.X().Geometry(s.Board());
-    return now.x == before.x + 137 && now.y == before.y - 61;
-  })) << "board at "
-      << s.X().Geometry(s.Board()).x << "," << s.X().Geometry(s.Board()).y;
-
-  // A fast drag in one long jump, and back: nothing drifts. The way back starts where the disc
-  // has arrived, which a slow build reaches a while after the pointer.
-  s.Drag(s.Board(), kBoardFreeDisc, -300, 200, 1, 1);
-  EXPECT_TRUE(WaitUntil([&] {
-    const Rect now = s.X().Geometry(s.Board());
-    return now.x == before.x + 137 - 300 && now.y == before.y - 61 + 200;
-  }));
-  s.Drag(s.Board(), kBoardFreeDisc, 163, -139, 1, 3);
-  EXPECT_TRUE(WaitUntil([&] {
-    const Rect now = s.X().Geometry(s.Board());
-    return now.x == before.x && now.y == before.y;
-  }));
-
-  // Partly off the screen: positions are not clamped. (The pointer itself stays on the screen.)
   const Point grab = s.At(s.Board(), kBoardFreeDisc);
   s.Drag(s.Board(), kBoardFreeDisc, 60 - grab.x, 20 - grab.y, 1, 20);
   EXPECT_TRUE(WaitUntil([&] {
@@ -73,40 +28,9 @@ TEST(DiscWindow, ALeftDragMovesTheDiscAlongThePointersPath) {
   }));
   EXPECT_LT(s.X().Geometry(s.Board()).x, 0);
   EXPECT_LT(s.X().Geometry(s.Board()).y, 0);
-}
-
-TEST(DiscWindow, OtherButtonsAndOtherControlsDoNotDrag) {
-  GameSession s;
-  const Rect start = s.X().Geometry(s.Board());
-  const auto unmoved = [&] {
-    s.X().Sync();
-    const Rect now = s.X().Geometry(s.Board());
-    return now.x == start.x && now.y == start.y;
-  };
-  s.Drag(s.Board(), kBoardFreeDisc, 80, 40, 3);  // right
-  s.Drag(s.Board(), kBoardFreeDisc, 80, 40, 2);  // middle
-  s.Drag(s.Board(), kBoardLamps.at(1), 80, 40);  // on a lamp
-  s.Drag(s.Board(), {200, 215}, 80, 40);         // on the task text
-  // Let the game catch up with every motion before judging that nothing moved.
-  s.ClickAt(s.Board(), kBoardLamps.at(1), 3);
-  EXPECT_TRUE(s.WaitForBoard(0U)) << "the lamp presses arrived";
-  EXPECT_TRUE(unmoved());
-
-  // The right button released while the left is still held ends the drag.
-  const Point grab = s.At(s.Board(), kBoardFreeDisc);
-  s.X().MoveTo(grab.x, grab.y);
-  s.X().Press(1);
-  s.X().MoveTo(grab.x + 30, grab.y + 10);
-  ASSERT_TRUE(WaitUntil([&] { return s.X().Geometry(s.Board()).x == start.x + 30; }));
-  s.X().Press(3);
-  s.X().Release(3);
-  s.X().MoveTo(grab.x + 130, grab.y + 110);
-  s.X().Release(1);
-  s.ClickAt(s.Board(), kBoardLamps.at(1));
-  EXPECT_TRUE(s.WaitForBoard(0b0000111U));
-  const Rect after = s.X().Geometry(s.Board());
-  EXPECT_EQ(after.x, start.x + 30);
-  EXPECT_EQ(after.y, start.y + 10);
+  // And "Ende" is still where the disc shows it.
+  s.ClickAt(s.Board(), kEnde);
+  EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0);
 }
 
 TEST(DiscWindow, DraggingOneDiscNeverMovesTheOther) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,14 @@ class ShapelessSession : public ScreenPlayer {
     WaitForStart(game_, std::chrono::seconds(10));
   }
   XClient& X() override { return x_; }
-  Process& Game() { return game_; }
+  Process& Game() override { return game_; }
+  Point MessagePlace(XClient::Window message) override {
+    const Rect seen = x_.VisibleFrame(message);
+    return {seen.x, seen.y};
+  }
+  std::unique_ptr<Process> StartAgain() override {
+    return std::make_unique<Process>(std::vector<std::string>{LAMPENRING_EXECUTABLE}, Env());
+  }
 
  private:
   std::vector<std::string> Env() const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,15 @@ class GameSession : public ScreenPlayer {
   }
 
   XClient& X() override { return x_; }
-  Process& Game() { return game_; }
+  Process& Game() override { return game_; }
+  Point MessagePlace(XClient::Window message) override {
+    const Rect seen = x_.VisibleFrame(message);
+    return {seen.x, seen.y};
+  }
+  std::unique_ptr<Process> StartAgain() override {
+    return std::make_unique<Process>(std::vector<std::string>{LAMPENRING_EXECUTABLE},
+                                     server_.Env());
+  }
   const XServer& Server() const { return server_; }
 
  private:

@@ -44,6 +44,8 @@ inline constexpr ShapePoint kBoardShapePoints[] = {
     {"Ende", kEnde, true},
 };
 
+inline constexpr std::uint32_t kOutline = 0x800000;      // the discs' maroon ring
+inline constexpr std::uint32_t kLampOutline = 0xE3E3E3;  // a lamp's light ring
 inline constexpr std::uint32_t kLampOff = 0xC8C8C8;
 inline constexpr std::uint32_t kLampOn = 0xFFFF00;
 inline constexpr std::uint32_t kBoardGreen = 0x68C05F;

@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,13 @@ class ScreenPlayer {
   ScreenPlayer& operator=(const ScreenPlayer&) = delete;
 
   virtual XClient& X() = 0;
+  // The game's own process.
+  virtual Process& Game() = 0;
+  // Where a message stands on the screen, as the game placed it: the top-left of its frame as
+  // the build can tell it (the window manager's frame, or Windows' idea of the box's frame).
+  virtual Point MessagePlace(XClient::Window message) = 0;
+  // The same game started once more, beside the running one.
+  virtual std::unique_ptr<Process> StartAgain() = 0;
   [[nodiscard]] XClient::Window Board() const { return board_; }
   XClient::Window PatternWindow() {
     if (!pattern_) pattern_ = X().WaitForWindow(kPatternTitle);

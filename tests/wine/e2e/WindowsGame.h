@@ -62,7 +62,16 @@ class WindowsGame : public ScreenPlayer {
   }
 
   XClient& X() override { return x_; }
-  Process& Game() { return *game_; }
+  Process& Game() override { return *game_; }
+  // The X server sees the box's client area; Windows put the frame around it where the game said.
+  Point MessagePlace(XClient::Window message) override {
+    const Rect client = x_.Geometry(message);
+    const Point offset = MessageClientOffset();
+    return {client.x - offset.x, client.y - offset.y};
+  }
+  std::unique_ptr<Process> StartAgain() override {
+    return StartWine(session_, LAMPENRING_WINDOWS_EXE);
+  }
 
  private:
   const WineEnvironment& session_;

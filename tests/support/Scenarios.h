@@ -1,0 +1,321 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// Each end-to-end behaviour once, as what a player does and sees, for every build that shows the
+// game on a screen: a test program instantiates the suite with its build's player,
+//   INSTANTIATE_TYPED_TEST_SUITE_P(Build, Scenario, ThatBuildsPlayer);
+// in one source of its own. What truly differs between the builds is a hook of the player
+// (ScreenPlayer.h), never an `if` here.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "support/Layout.h"
+#include "support/Places.h"
+#include "support/Ring.h"
+#include "support/ScreenPlayer.h"
+#include "support/X11Session.h"
+
+namespace testing_support {
+
+template <class Player>
+class Scenario : public testing::Test {};
+TYPED_TEST_SUITE_P(Scenario);
+
+// ---------------------------------------------------------------------------------------------
+// The game
+
+TYPED_TEST_P(Scenario, StartsWithTheBoardAloneCentredInItsExactColours) {
+  TypeParam s;
+  XClient& x = s.X();
+  const Rect board = x.Geometry(s.Board());
+  EXPECT_EQ(board.width, 610);
+  EXPECT_EQ(board.height, 560);
+  EXPECT_EQ(board.x, (x.ScreenWidth() - 610) / 2);
+  EXPECT_EQ(board.y, (x.ScreenHeight() - 560) / 2);
+  EXPECT_FALSE(x.FindWindow(kPatternTitle).has_value()) << "the pattern disc stays hidden";
+
+  struct Sample {
+    const char* where;
+    Point point;  // in the board's client area
+    std::uint32_t rgb;
+  };
+  const Sample samples[] = {
+      {"disc outline, left edge at the centre row", {9, 204}, kOutline},
+      {"disc outline, 14th pixel", {22, 204}, kOutline},
+      {"disc fill after the outline", {23, 204}, kBoardGreen},
+      {"disc outline, bottom", {208, 402}, kOutline},
+      {"the free disc", kBoardFreeDisc, kBoardGreen},
+      {"Shape2 outline, first pixel", {49, 124}, kLampOutline},
+      {"Shape2 outline, 14th pixel", {62, 124}, kLampOutline},
+      {"Shape2 fill", {63, 124}, kLampOff},
+      {"Shape2 box corner over the disc, not painted", {146, 172}, kBoardGreen},
+  };
+  for (const Sample& c : samples) EXPECT_EQ(s.Lamp(s.Board(), c.point), c.rgb) << c.where;
+  for (const Point& lamp : kBoardLamps) EXPECT_EQ(s.Lamp(s.Board(), lamp), kLampOff);
+
+  // The task text in exact black on the disc's green: no shade between.
+  const Point text = s.At(s.Board(), {150, 208});
+  int black = 0;
+  for (const std::uint32_t pixel : x.Pixels({text.x, text.y, 126, 18})) {
+    if (pixel == 0x000000U) ++black;
+    ASSERT_TRUE(pixel == 0x000000U || pixel == kBoardGreen) << std::hex << pixel;
+  }
+  EXPECT_GT(black, 50);
+}
+
+TYPED_TEST_P(Scenario, APressSwitchesTheLampAndItsTwoNeighboursWithAnyButton) {
+  TypeParam s;
+  s.ClickAt(s.Board(), kBoardLamps.at(2));  // Shape4: Shape3, Shape4 and Shape5
+  EXPECT_TRUE(s.WaitForBoard(RingMask(2)));
+  s.ClickAt(s.Board(), kBoardLamps.at(2), 3);  // the right button too
+  EXPECT_TRUE(s.WaitForBoard(0U));
+  s.ClickAt(s.Board(), kBoardLamps.at(6), 2);  // and the middle one
+  EXPECT_TRUE(s.WaitForBoard(RingMask(6)));
+
+  // A quick double click is two presses: the lamps come back as they were.
+  const Point p = s.At(s.Board(), kBoardLamps.at(4));
+  s.X().Click(p.x, p.y);
+  s.X().Click(p.x, p.y);
+  EXPECT_TRUE(s.WaitForBoard(RingMask(6)));
+  EXPECT_TRUE(s.Game().Running());
+}
+
+TYPED_TEST_P(Scenario, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
+  TypeParam s;
+  XClient& x = s.X();
+  const Rect board = x.Geometry(s.Board());
+  for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
+
+  // The all-lit message below the board, taking the input while it is open.
+  const XClient::Window message = x.WaitForWindow(kMessageTitle);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Point at = s.MessagePlace(message);
+    return at.x == board.x + kAllLitMessage.x && at.y == board.y + kAllLitMessage.y;
+  })) << "the message at "
+      << s.MessagePlace(message).x << "," << s.MessagePlace(message).y;
+  s.ClickAt(s.Board(), kBoardLamps.at(3));
+  EXPECT_FALSE(WaitUntil([&] { return s.Pattern(s.Board(), kBoardLamps) != 0b1111111U; },
+                         std::chrono::milliseconds(500)))
+      << "the board took a press while the message was open";
+  EXPECT_TRUE(s.CloseMessage("Return"));
+
+  // The pattern stage: the board at the middle of the screen, the pattern disc left of it.
+  const XClient::Window pattern = s.PatternWindow();
+  const int half = x.ScreenWidth() / 2;
+  EXPECT_TRUE(WaitUntil([&] { return x.Geometry(s.Board()).x == half; }));
+  EXPECT_EQ(x.Geometry(s.Board()).y, board.y);
+  // The pattern disc is put in its place after the board, and shown: not all at one instant.
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = x.Geometry(pattern);
+    return now.x == half - kPatternDiscWidth && now.y == board.y;
+  }));
+  const Rect disc = x.Geometry(pattern);
+  EXPECT_EQ(disc.width, kPatternDiscWidth);
+  EXPECT_EQ(disc.height, kPatternDiscWidth);
+  EXPECT_TRUE(s.WaitForBoard(0U));
+
+  // Read the target off the screen and build it on the board. Until its first paint a window
+  // just mapped shows what the screen had there before: the disc's own beige says it is drawn.
+  ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }));
+  unsigned target = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (target = s.Pattern(pattern, kPatternLamps)) != 0; }));
+  EXPECT_LE(std::bitset<7>(target).count(), 5U);
+  const unsigned presses = PressesFor(target);
+  int count = 0;
+  for (int lamp = 0; lamp < 7; ++lamp) {
+    if ((presses & (1U << static_cast<unsigned>(lamp))) != 0) {
+      s.ClickAt(s.Board(), kBoardLamps.at(static_cast<std::size_t>(lamp)));
+      ++count;
+    }
+  }
+  // Graded below the pattern disc.
+  const XClient::Window graded = x.WaitForWindow(kMessageTitle);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Point at = s.MessagePlace(graded);
+    return at.x == disc.x + GradedOffset(count).x && at.y == disc.y + GradedOffset(count).y;
+  })) << count
+      << " presses, the message at " << s.MessagePlace(graded).x << "," << s.MessagePlace(graded).y;
+  EXPECT_TRUE(s.CloseMessage("Escape"));
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "a new pattern comes with a cleared board";
+  EXPECT_NE(s.Pattern(pattern, kPatternLamps), 0U);
+
+  // "neues Muster" in the middle of an attempt: one press whose triple is not the pattern, or it
+  // would be solved.
+  const unsigned next = s.Pattern(pattern, kPatternLamps);
+  const int lamp = next == RingMask(3) ? 4 : 3;
+  s.ClickAt(s.Board(), kBoardLamps.at(static_cast<std::size_t>(lamp)));
+  EXPECT_TRUE(s.WaitForBoard(RingMask(lamp)));
+  s.ClickAt(pattern, kNewPattern);
+  EXPECT_TRUE(s.WaitForBoard(0U));
+
+  // "Ende" ends the game in the pattern stage too, with the pattern disc still shown.
+  s.ClickAt(s.Board(), kEnde);
+  EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0) << s.Game().Output();
+}
+
+TYPED_TEST_P(Scenario, ThePressThatOpenedAMessageEndsWithIt) {
+  TypeParam s;
+  XClient& x = s.X();
+  for (std::size_t i = 0; i + 1 < kBoardLamps.size(); ++i) s.ClickAt(s.Board(), kBoardLamps.at(i));
+  // The seventh lamp pressed and held: the message opens under the held button, which the
+  // player lets go while it is open.
+  const Point last = s.At(s.Board(), kBoardLamps.at(6));
+  x.MoveTo(last.x, last.y);
+  x.Press(1);
+  x.WaitForWindow(kMessageTitle);
+  x.Release(1);
+  ASSERT_TRUE(s.CloseMessage("Return"));
+  const XClient::Window pattern = s.PatternWindow();
+  ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }));
+  ASSERT_TRUE(s.WaitForBoard(0U));
+
+  // Nothing goes on as if the lamp were still held: a press on the free disc is a press on the
+  // disc (a drag), not another press of the lamp.
+  const Rect before = x.Geometry(s.Board());
+  s.Drag(s.Board(), kBoardFreeDisc, -40, 30);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect now = x.Geometry(s.Board());
+    return now.x == before.x - 40 && now.y == before.y + 30;
+  }));
+  x.Sync();
+  EXPECT_EQ(s.Pattern(s.Board(), kBoardLamps), 0U);
+}
+
+TYPED_TEST_P(Scenario, EndeEndsTheGameWithExitCodeZero) {
+  TypeParam s;
+  s.ClickAt(s.Board(), kEnde);
+  EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0) << s.Game().Output();
+}
+
+// One game per desktop: starting it again brings the running game's board back, here from
+// minimised, instead of opening a second one exactly on top of it; once that has ended, the
+// next start is a game of its own.
+TYPED_TEST_P(Scenario, ASecondStartBringsTheRunningGameForwardAndEnds) {
+  TypeParam s;
+  s.X().Iconify(s.Board());
+  ASSERT_TRUE(WaitUntil([&] { return !s.X().Viewable(s.Board()); }));
+  const std::unique_ptr<Process> again = s.StartAgain();
+  EXPECT_EQ(again->WaitForExit(std::chrono::seconds(20)), 0) << again->Output();
+  EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(s.Board()); })) << "the board is back";
+  EXPECT_TRUE(s.Game().Running());
+  s.ClickAt(s.Board(), kEnde);
+  ASSERT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0);
+  const std::unique_ptr<Process> next = s.StartAgain();
+  EXPECT_TRUE(WaitUntil([&] { return s.X().FindWindow(kBoardTitle).has_value(); },
+                        std::chrono::seconds(20)))
+      << next->Output();
+  EXPECT_TRUE(next->Running());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The discs as windows
+
+TYPED_TEST_P(Scenario, OnlyTheDiscIsDrawnAndHit) {
+  TypeParam s;
+  XClient& x = s.X();
+  const Rect board = x.Geometry(s.Board());
+  // Something of the test's own right under the board, to catch what falls through; larger than
+  // the board all round, as a window manager may frame it and shift it by that.
+  const XClient::Window below =
+      x.CreateWindow({board.x - 60, board.y - 60, board.width + 120, board.height + 120}, "Below");
+  ASSERT_TRUE(WaitUntil([&] { return x.Viewable(below); }));
+  // The board above it, as above every ordinary window.
+  x.Activate(s.Board());
+
+  const std::vector<Rect> shape = x.Shape(s.Board());
+  ASSERT_FALSE(shape.empty());
+  for (const ShapePoint& c : kBoardShapePoints) {
+    EXPECT_EQ(InShape(shape, c.point.x, c.point.y), c.inside) << c.where;
+  }
+  // The window below shows through the white and takes the click there; the disc takes its own.
+  const Point corner = s.At(s.Board(), {1, 1});
+  const Point right = s.At(s.Board(), {520, 105});
+  EXPECT_TRUE(WaitUntil([&] { return x.Pixel(right.x, right.y) == 0x336699U; }))
+      << "the white area is drawn";
+  EXPECT_EQ(x.TopLevelAt(corner.x, corner.y), below);
+  EXPECT_EQ(x.TopLevelAt(right.x, right.y), below);
+  x.Click(corner.x, corner.y);
+  EXPECT_TRUE(x.WaitForButtonPress(below));
+  x.Click(right.x, right.y);
+  EXPECT_TRUE(x.WaitForButtonPress(below));
+  s.ClickAt(s.Board(), kBoardLamps.at(0));
+  EXPECT_TRUE(s.WaitForBoard(RingMask(0))) << "the disc takes its presses";
+  x.DestroyWindow(below);
+}
+
+TYPED_TEST_P(Scenario, ALeftDragMovesTheDiscAlongThePointersPath) {
+  TypeParam s;
+  XClient& x = s.X();
+  const Rect before = x.Geometry(s.Board());
+  const auto movedBy = [&](int dx, int dy) {
+    return WaitUntil([&] {
+      const Rect now = x.Geometry(s.Board());
+      return now.x == before.x + dx && now.y == before.y + dy;
+    });
+  };
+  s.Drag(s.Board(), kBoardFreeDisc, 137, -61);
+  EXPECT_TRUE(movedBy(137, -61)) << "board at " << x.Geometry(s.Board()).x << ","
+                                 << x.Geometry(s.Board()).y;
+  // A fast drag in one long jump, and back in a few: nothing drifts. The way back starts where
+  // the disc has arrived, which a slow build reaches a while after the pointer.
+  s.Drag(s.Board(), kBoardFreeDisc, -300, 200, 1, 1);
+  EXPECT_TRUE(movedBy(137 - 300, -61 + 200));
+  s.Drag(s.Board(), kBoardFreeDisc, 163, -139, 1, 3);
+  EXPECT_TRUE(movedBy(0, 0));
+}
+
+TYPED_TEST_P(Scenario, OtherButtonsAndOtherControlsDoNotDrag) {
+  TypeParam s;
+  XClient& x = s.X();
+  const Rect start = x.Geometry(s.Board());
+  // One drag after the other, as a hand makes them: openbox, which takes each press first (to
+  // focus and raise), can mix up the buttons of drags that follow each other within a few
+  // milliseconds, as no hand can.
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+  s.Drag(s.Board(), kBoardFreeDisc, 80, 40, 3);  // right
+  pause();
+  s.Drag(s.Board(), kBoardFreeDisc, 80, 40, 2);  // middle
+  pause();
+  s.Drag(s.Board(), kBoardLamps.at(1), 80, 40);  // on a lamp
+  pause();
+  s.Drag(s.Board(), {200, 215}, 80, 40);  // on the task text
+  // Let the game catch up with every motion before judging that nothing moved.
+  s.ClickAt(s.Board(), kBoardLamps.at(1), 3);
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "the lamp presses arrived";
+  x.Sync();
+  EXPECT_EQ(x.Geometry(s.Board()).x, start.x);
+  EXPECT_EQ(x.Geometry(s.Board()).y, start.y);
+
+  // The right button released while the left is still held ends the drag.
+  const Point grab = s.At(s.Board(), kBoardFreeDisc);
+  x.MoveTo(grab.x, grab.y);
+  x.Press(1);
+  x.MoveTo(grab.x + 30, grab.y + 10);
+  ASSERT_TRUE(WaitUntil([&] { return x.Geometry(s.Board()).x == start.x + 30; }));
+  x.Press(3);
+  x.Release(3);
+  x.MoveTo(grab.x + 130, grab.y + 110);
+  x.Release(1);
+  s.ClickAt(s.Board(), kBoardLamps.at(1));
+  EXPECT_TRUE(s.WaitForBoard(RingMask(1)));
+  const Rect after = x.Geometry(s.Board());
+  EXPECT_EQ(after.x, start.x + 30);
+  EXPECT_EQ(after.y, start.y + 10);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(Scenario, StartsWithTheBoardAloneCentredInItsExactColours,
+                            APressSwitchesTheLampAndItsTwoNeighboursWithAnyButton,
+                            PlaysThroughBothStagesWithTheMessagesWhereTheyBelong,
+                            ThePressThatOpenedAMessageEndsWithIt, EndeEndsTheGameWithExitCodeZero,
+                            ASecondStartBringsTheRunningGameForwardAndEnds,
+                            OnlyTheDiscIsDrawnAndHit, ALeftDragMovesTheDiscAlongThePointersPath,
+                            OtherButtonsAndOtherControlsDoNotDrag);
+
+}  // namespace testing_support
