@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "support/GameSession.h"
-#include "support/HidingProxy.h"
 
 namespace {
 
@@ -62,40 +61,12 @@ TEST(OddScreens, AtSixteenBitsAPixelTheWordsAreThoseOfTrueColour) {
   EXPECT_TRUE(sixteen.WaitForBoard(RingMask(0))) << "and the game plays";
 }
 
-// The game on a display that answers it has no SHAPE (as some remote X servers do; none that is
-// remote shares memory either), seen from the real server behind it.
-class ShapelessSession : public ScreenPlayer {
- public:
-  ShapelessSession()
-      : proxy_(server_.Display(), {"SHAPE", "MIT-SHM"}),
-        game_({LAMPENRING_EXECUTABLE}, Env()),
-        x_(server_.Display()) {
-    WaitForStart(game_, std::chrono::seconds(10));
-  }
-  XClient& X() override { return x_; }
-  Process& Game() override { return game_; }
-  Point MessagePlace(XClient::Window message) override {
-    const Rect seen = x_.VisibleFrame(message);
-    return {seen.x, seen.y};
-  }
-  std::unique_ptr<Process> StartAgain() override {
-    return std::make_unique<Process>(std::vector<std::string>{LAMPENRING_EXECUTABLE}, Env());
-  }
-
- private:
-  std::vector<std::string> Env() const {
-    std::vector<std::string> env = server_.Env();
-    env.push_back("DISPLAY=" + proxy_.Display());
-    return env;
-  }
-  XServer server_;
-  HidingProxy proxy_;
-  Process game_;
-  XClient x_;
-};
-
+// On a display that answers it has no SHAPE (as some remote X servers do; none that is remote
+// shares memory either).
 TEST(OddScreens, WithoutShapesTheDiscsAreSquaresAndTheGameSaysWhyAndPlays) {
-  ShapelessSession s;
+  GameSession::Desktop desktop;
+  desktop.hidden = {"SHAPE", "MIT-SHM"};
+  GameSession s(desktop);
   EXPECT_EQ(
       s.Game().Output(),
       "lampenring: the X server has no SHAPE extension: the discs show as squares, with white "

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "support/HidingProxy.h"
 #include "support/Layout.h"
 #include "support/Places.h"
 #include "support/Ring.h"
@@ -31,11 +33,18 @@ class GameSession : public ScreenPlayer {
     int height = 1024;
     std::string resources;
     XServer::Odd odd{};
+    // Extensions the game is told the server has none of (through a relay: HidingProxy.h), as
+    // on some remote displays; the test itself sees the server as it is.
+    std::set<std::string> hidden{};
   };
   explicit GameSession(const Desktop& desktop, const std::vector<std::string>& env = {})
       : server_(desktop.windowManager, desktop.width, desktop.height, desktop.resources,
                 desktop.odd),
-        game_({LAMPENRING_EXECUTABLE}, Merge(server_.Env(), env)),
+        proxy_(desktop.hidden.empty()
+                   ? nullptr
+                   : std::make_unique<HidingProxy>(server_.Display(), desktop.hidden)),
+        env_(Merge(GameEnv(), env)),
+        game_({LAMPENRING_EXECUTABLE}, env_),
         x_(server_.Display()) {
     WaitForStart(game_, std::chrono::seconds(10));
   }
@@ -47,8 +56,7 @@ class GameSession : public ScreenPlayer {
     return {seen.x, seen.y};
   }
   std::unique_ptr<Process> StartAgain() override {
-    return std::make_unique<Process>(std::vector<std::string>{LAMPENRING_EXECUTABLE},
-                                     server_.Env());
+    return std::make_unique<Process>(std::vector<std::string>{LAMPENRING_EXECUTABLE}, env_);
   }
   const XServer& Server() const { return server_; }
 
@@ -58,7 +66,15 @@ class GameSession : public ScreenPlayer {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   }
+  // Where the game finds its display: the server's, or the relay's in front of it.
+  [[nodiscard]] std::vector<std::string> GameEnv() const {
+    std::vector<std::string> env = server_.Env();
+    if (proxy_) env.push_back("DISPLAY=" + proxy_->Display());
+    return env;
+  }
   XServer server_;
+  std::unique_ptr<HidingProxy> proxy_;
+  std::vector<std::string> env_;
   Process game_;
   XClient x_;
 };
