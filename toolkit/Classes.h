@@ -64,6 +64,9 @@ enum TShiftStateFlag : std::uint32_t {
 };
 using TShiftState = std::uint32_t;
 
+// The keys the toolkit gives a meaning of its own; every other key is Other.
+enum class TKey : std::uint8_t { Other, Tab, Return, Escape, Space, Left, Up, Right, Down, F6 };
+
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;

@@ -47,6 +47,10 @@ class TControl : public TComponent {
   void SetShowHint(bool value) { show_hint_ = value; }
   [[nodiscard]] TCursor GetCursor() const { return cursor_; }
   void SetCursor(TCursor value);
+  // Takes the keyboard focus in its turn (Tab goes through a form's controls in the order they
+  // were created), and Space or Return then press it as a left click does.
+  [[nodiscard]] bool GetTabStop() const { return tab_stop_; }
+  void SetTabStop(bool value) { tab_stop_ = value; }
 
   Prop<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
   Prop<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
@@ -56,6 +60,7 @@ class TControl : public TComponent {
   Prop<TControl, std::string, &TControl::GetHint, &TControl::SetHint> Hint{this};
   Prop<TControl, bool, &TControl::GetShowHint, &TControl::SetShowHint> ShowHint{this};
   Prop<TControl, TCursor, &TControl::GetCursor, &TControl::SetCursor> Cursor{this};
+  Prop<TControl, bool, &TControl::GetTabStop, &TControl::SetTabStop> TabStop{this};
 
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
@@ -98,6 +103,11 @@ class TControl : public TComponent {
   bool visible_ = true;
   bool show_hint_ = false;
   bool click_armed_ = false;
+
+ protected:
+  bool tab_stop_ = false;
+
+ private:
   std::string hint_;
   TCursor cursor_ = crDefault;
 };

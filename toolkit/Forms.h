@@ -157,6 +157,13 @@ class TForm : public TComponent, private backend::WindowEvents {
   [[nodiscard]] TControl* ControlAtPos(TPoint client) const;
   // The controls in stacking order, bottom first (which is the order they were created in).
   [[nodiscard]] const std::vector<TControl*>& Controls() const { return controls_; }
+  // The control with the keyboard focus, the one Space or Return press; none until a key has
+  // given it to one.
+  [[nodiscard]] TControl* ActiveControl() const;
+  // The controls that take the focus in turn: visible, with TabStop, in the order created.
+  [[nodiscard]] std::vector<TControl*> TabOrder() const;
+  // The area the focus ring around a control covers (client coordinates).
+  [[nodiscard]] static TRect FocusRingArea(const TControl& control);
 
   // Builds the form from a definition given as JSON text and runs its creation handler; `source`
   // names the definition in errors. CreateForm does this with the embedded definition.
@@ -189,6 +196,15 @@ class TForm : public TComponent, private backend::WindowEvents {
   void MouseUp(TMouseButton button, TShiftState shift, TPoint client) override;
   void MouseLeave() override;
   void CloseRequested() override;
+  bool KeyDown(TKey key, TShiftState shift) override;
+  void FocusChanged(bool focused) override;
+  void Focus(TControl* control);
+  // The ring shows once the player uses the keys, and goes again with a press of the mouse.
+  void ShowFocusRing(bool shown);
+  [[nodiscard]] bool FocusRingShown() const;
+  void PaintFocusRing(backend::Painter& painter, const TRect& area) const;
+  // Presses the control as a left click on its middle does.
+  void PressWithKeys(TControl& control);
   void Hover(TControl* control);
   void HideHint();
 
@@ -202,6 +218,8 @@ class TForm : public TComponent, private backend::WindowEvents {
   TShiftState captured_buttons_ = 0;
   TControl* hovered_ = nullptr;
   TControl* hinted_ = nullptr;
+  TControl* focused_ = nullptr;
+  bool window_focused_ = false;
   int hint_call_ = 0;
   TPoint last_pointer_;
   TColor color_ = clBtnFace;
@@ -257,6 +275,8 @@ class TApplication : public TComponent {
   TForm* main_form_ = nullptr;
   TForm* active_form_ = nullptr;
   int modal_depth_ = 0;
+  // The player goes by the keys: the focus ring shows (as browsers do with :focus-visible).
+  bool keys_in_use_ = false;
 };
 
 extern TApplication* Application;

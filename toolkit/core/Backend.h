@@ -63,6 +63,11 @@ class WindowEvents {
   virtual void MouseLeave() = 0;
   // The window system asks to close the window (its close button, say).
   virtual void CloseRequested() = 0;
+  // A key pressed while the window has the keyboard focus, with the modifiers held (ssShift,
+  // ssAlt, ssCtrl). True when the form had a use for it; any other key is the platform's.
+  virtual bool KeyDown(TKey key, TShiftState shift) = 0;
+  // The window has got the keyboard focus, or lost it.
+  virtual void FocusChanged(bool focused) = 0;
 };
 
 // One top-level window of the platform. Its handle, once made, stays the same for its whole life.

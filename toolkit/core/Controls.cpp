@@ -157,7 +157,9 @@ void TLabel::Paint(backend::Painter& painter, const TRect& /*area*/) const {
 // TButton: a push button in the flat style of current Windows, light face and thin border, blue
 // while the pointer is over it or it is held down. None of its shades is white.
 
-TButton::TButton(TForm* AOwner) : TControl(AOwner) {}
+TButton::TButton(TForm* AOwner) : TControl(AOwner) {
+  tab_stop_ = true;  // a push button is there to be pressed, with the keys as well
+}
 
 void TButton::SetCaption(std::string value) {
   caption_ = std::move(value);

@@ -292,6 +292,8 @@ class Loader {
       control.SetShowHint(Bool(v, k));
     } else if (name == "Cursor") {
       control.SetCursor(Enum(v, k, core::kCursors));
+    } else if (name == "TabStop") {
+      control.SetTabStop(Bool(v, k));
     } else if (name == "OnMouseDown") {
       control.OnMouseDown = Bind<TMouseEvent>(v, k);
     } else if (name == "OnMouseUp") {

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <typeinfo>
 
 #include "toolkit/core/Definitions.h"
 #include "toolkit/core/Handles.h"
@@ -101,6 +103,7 @@ void TForm::RemoveControl(TControl* control) {
   std::erase(controls_, control);
   if (capture_ == control) capture_ = nullptr;
   if (hovered_ == control) hovered_ = nullptr;
+  if (focused_ == control) focused_ = nullptr;
   if (hinted_ == control) HideHint();
 }
 
@@ -241,6 +244,7 @@ void TForm::Paint(backend::Painter& painter, const TRect& area) {
     painter.SetClip(part);
     control->Paint(painter, part);
   }
+  PaintFocusRing(painter, area);
 }
 
 // -- the mouse --------------------------------------------------------------------------------
@@ -288,6 +292,7 @@ void TForm::HideHint() {
 void TForm::MouseDown(TMouseButton button, TShiftState shift, TPoint client) {
   if (Application->ModalMessageOpen()) return;
   HideHint();
+  ShowFocusRing(false);
   last_pointer_ = client;
   Application->active_form_ = this;
   if (!Pressed()) {
@@ -339,6 +344,155 @@ void TForm::MouseLeave() {
 
 void TForm::CloseRequested() {
   Close();
+}
+
+// -- the keyboard -----------------------------------------------------------------------------
+
+TControl* TForm::ActiveControl() const {
+  return focused_ != nullptr && focused_->GetVisible() && focused_->GetTabStop() ? focused_
+                                                                                 : nullptr;
+}
+
+std::vector<TControl*> TForm::TabOrder() const {
+  std::vector<TControl*> order;
+  for (TControl* control : controls_) {
+    if (control->GetVisible() && control->GetTabStop()) order.push_back(control);
+  }
+  return order;
+}
+
+TRect TForm::FocusRingArea(const TControl& control) {
+  // Clear of what the control draws, with a pixel of its ground between.
+  constexpr int kOutside = 5;
+  const TRect box = control.BoundsRect();
+  return {box.left - kOutside, box.top - kOutside, box.right + kOutside, box.bottom + kOutside};
+}
+
+bool TForm::FocusRingShown() const {
+  return Application->keys_in_use_ && window_focused_ && ActiveControl() != nullptr;
+}
+
+void TForm::ShowFocusRing(bool shown) {
+  if (Application->keys_in_use_ == shown) return;
+  Application->keys_in_use_ = shown;
+  for (TForm* form : Application->Forms()) {
+    if (TControl* active = form->ActiveControl()) form->InvalidateRect(FocusRingArea(*active));
+  }
+}
+
+void TForm::Focus(TControl* control) {
+  if (TControl* before = ActiveControl()) InvalidateRect(FocusRingArea(*before));
+  focused_ = control;
+  if (control != nullptr) InvalidateRect(FocusRingArea(*control));
+}
+
+void TForm::FocusChanged(bool focused) {
+  window_focused_ = focused;
+  if (TControl* active = ActiveControl()) InvalidateRect(FocusRingArea(*active));
+}
+
+void TForm::PaintFocusRing(backend::Painter& painter, const TRect& area) const {
+  if (!FocusRingShown()) return;
+  const TControl& control = *ActiveControl();
+  const TRect ring = FocusRingArea(control);
+  const TRect part = area.Intersected(ring);
+  if (part.Empty()) return;
+  painter.SetClip(part);
+  // Black, never the colour key: on a keyed window it shows wherever it falls, on the disc or
+  // beside it.
+  const TPixel ink = ColorToPixel(clBlack);
+  constexpr int kWidth = 2;
+  const auto* shape = dynamic_cast<const TShape*>(&control);
+  if (shape == nullptr ||
+      (shape->GetShape() != TShapeType::stCircle && shape->GetShape() != TShapeType::stEllipse)) {
+    painter.FillRect({ring.left, ring.top, ring.right, ring.top + kWidth}, ink);
+    painter.FillRect({ring.left, ring.bottom - kWidth, ring.right, ring.bottom}, ink);
+    painter.FillRect({ring.left, ring.top, ring.left + kWidth, ring.bottom}, ink);
+    painter.FillRect({ring.right - kWidth, ring.top, ring.right, ring.bottom}, ink);
+    return;
+  }
+  // A round control gets a round ring: every pixel whose middle lies between the two circles
+  // around the box's middle that touch the ring's area.
+  const double cx = (ring.left + ring.right) / 2.0;
+  const double cy = (ring.top + ring.bottom) / 2.0;
+  const double outer = std::min(ring.Width(), ring.Height()) / 2.0;
+  const double inner = outer - kWidth;
+  for (int y = part.top; y < part.bottom; ++y) {
+    const double dy = y + 0.5 - cy;
+    if (dy * dy >= outer * outer) continue;
+    const double outerHalf = std::sqrt(outer * outer - dy * dy);
+    const double innerHalf = dy * dy < inner * inner ? std::sqrt(inner * inner - dy * dy) : 0.0;
+    // The row's two spans of ring, left and right of the middle (one where the ring is cut by
+    // its top or bottom).
+    const auto span = [&](double from, double to) {
+      const int left = std::max(part.left, static_cast<int>(std::ceil(from - 0.5)));
+      const int right = std::min(part.right, static_cast<int>(std::ceil(to - 0.5)));
+      if (left < right) painter.FillRect({left, y, right, y + 1}, ink);
+    };
+    if (innerHalf == 0.0) {
+      span(cx - outerHalf, cx + outerHalf);
+    } else {
+      span(cx - outerHalf, cx - innerHalf);
+      span(cx + innerHalf, cx + outerHalf);
+    }
+  }
+}
+
+void TForm::PressWithKeys(TControl& control) {
+  Application->active_form_ = this;
+  HideHint();
+  const TPoint middle{control.GetWidth() / 2, control.GetHeight() / 2};
+  control.MouseDown(mbLeft, ssLeft, middle.x, middle.y);
+  // A message the press opened has closed again by now; the release comes all the same, as it
+  // does for a press of the mouse that a message ended.
+  if (std::find(controls_.begin(), controls_.end(), &control) == controls_.end()) return;
+  control.MouseUp(mbLeft, 0, middle.x, middle.y);
+}
+
+bool TForm::KeyDown(TKey key, TShiftState shift) {
+  if (Application->ModalMessageOpen()) return false;
+  const std::vector<TControl*> order = TabOrder();
+  TControl* active = ActiveControl();
+  const auto at = [&](const std::vector<TControl*>& among) {
+    const auto found = std::find(among.begin(), among.end(), active);
+    return found == among.end() ? -1 : static_cast<int>(found - among.begin());
+  };
+  // The next or previous of `among`, round from the last to the first; the first (or the last)
+  // where none of them has the focus yet.
+  const auto step = [&](const std::vector<TControl*>& among, bool back) {
+    const int count = static_cast<int>(among.size());
+    const int now = at(among);
+    const int next = now < 0 ? (back ? count - 1 : 0) : (now + (back ? count - 1 : 1)) % count;
+    ShowFocusRing(true);
+    Focus(among.at(static_cast<std::size_t>(next)));
+    return true;
+  };
+  switch (key) {
+    case TKey::Tab:
+      if (order.empty() || (shift & (ssAlt | ssCtrl)) != 0) return false;
+      return step(order, (shift & ssShift) != 0);
+    case TKey::Left:
+    case TKey::Up:
+    case TKey::Right:
+    case TKey::Down: {
+      if (order.empty()) return false;
+      // Round the controls of the focused one's kind, as they stand on the disc: the ring of
+      // lamps.
+      std::vector<TControl*> kind;
+      for (TControl* control : order) {
+        if (active == nullptr || typeid(*control) == typeid(*active)) kind.push_back(control);
+      }
+      return step(kind, key == TKey::Left || key == TKey::Up);
+    }
+    case TKey::Space:
+    case TKey::Return:
+      if (active == nullptr) return false;
+      ShowFocusRing(true);
+      PressWithKeys(*active);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TForm::EndPressesNoLongerHeld() {

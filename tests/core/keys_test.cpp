@@ -1,0 +1,231 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The core's own rules for the keyboard, on the tests' platform: which control Tab, Shift+Tab
+// and the arrows give the focus to, what Space and Return press, and the ring that shows the
+// focus once the keys are in use and goes with a press of the mouse.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/FakePlatform.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Forms.h"
+
+namespace {
+
+using namespace toolkit;  // NOLINT(google-build-using-namespace)
+using core_testing::FakePlatform;
+using core_testing::FakeWindow;
+
+// Three round lamps in a row, a label that is pressed to end, a label that is only text, and a
+// push button that starts hidden; the disc under them takes no focus.
+class TKeysForm : public TForm {
+ public:
+  using TForm::TForm;
+  [[nodiscard]] std::string_view ClassName() const override { return "TKeysForm"; }
+  TShape *Disc = nullptr, *Lamp1 = nullptr, *Lamp2 = nullptr, *Lamp3 = nullptr;
+  TLabel *Quit = nullptr, *Text = nullptr;
+  TButton* Hidden = nullptr;
+  std::vector<std::string> log;
+  std::function<void()> onDownLamp3;
+
+  void Down(TObject* Sender, TMouseButton Button, TShiftState /*Shift*/, int X, int Y) {
+    Write("down", Sender, Button, X, Y);
+    if (Sender == Lamp3 && onDownLamp3) onDownLamp3();
+  }
+  void Up(TObject* Sender, TMouseButton Button, TShiftState /*Shift*/, int X, int Y) {
+    Write("up", Sender, Button, X, Y);
+  }
+  void Clicked(TObject* Sender) {
+    log.push_back("click " + dynamic_cast<TComponent*>(Sender)->GetName());
+  }
+
+ protected:
+  void Publish(TPublisher& p) override {
+    p.Field("Disc", Disc);
+    p.Field("Lamp1", Lamp1);
+    p.Field("Lamp2", Lamp2);
+    p.Field("Lamp3", Lamp3);
+    p.Field("Quit", Quit);
+    p.Field("Text", Text);
+    p.Field("Hidden", Hidden);
+    p.Method("Down", &TKeysForm::Down);
+    p.Method("Up", &TKeysForm::Up);
+    p.Method("Clicked", &TKeysForm::Clicked);
+  }
+
+ private:
+  void Write(const char* what, TObject* sender, TMouseButton button, int x, int y) {
+    std::ostringstream out;
+    out << what << " " << dynamic_cast<TComponent*>(sender)->GetName() << " b"
+        << static_cast<int>(button) << " " << x << "," << y;
+    log.push_back(out.str());
+  }
+};
+
+const char* const kDefinition = R"({
+  "class": "TKeysForm",
+  "properties": {"ClientWidth": 300, "ClientHeight": 120, "Color": "clWhite"},
+  "controls": [
+    {"class": "TShape", "name": "Disc", "properties": {"Left": 0, "Top": 0, "Width": 300,
+     "Height": 120, "Brush": {"Color": "clGreen"}, "OnMouseDown": "Down"}},
+    {"class": "TShape", "name": "Lamp1", "properties": {"Left": 10, "Top": 10, "Width": 40,
+     "Height": 40, "Shape": "stCircle", "TabStop": true, "OnMouseDown": "Down",
+     "OnMouseUp": "Up"}},
+    {"class": "TShape", "name": "Lamp2", "properties": {"Left": 70, "Top": 10, "Width": 40,
+     "Height": 40, "Shape": "stCircle", "TabStop": true, "OnMouseDown": "Down",
+     "OnMouseUp": "Up"}},
+    {"class": "TShape", "name": "Lamp3", "properties": {"Left": 130, "Top": 10, "Width": 40,
+     "Height": 40, "Shape": "stCircle", "TabStop": true, "OnMouseDown": "Down",
+     "OnMouseUp": "Up"}},
+    {"class": "TLabel", "name": "Text", "properties": {"Left": 10, "Top": 70, "Width": 60,
+     "Height": 20, "Caption": "text"}},
+    {"class": "TLabel", "name": "Quit", "properties": {"Left": 200, "Top": 70, "Width": 60,
+     "Height": 30, "Caption": "Ende", "TabStop": true, "OnClick": "Clicked"}},
+    {"class": "TButton", "name": "Hidden", "properties": {"Left": 200, "Top": 10, "Width": 60,
+     "Height": 25, "Caption": "hidden", "Visible": false, "OnClick": "Clicked"}}
+  ]})";
+
+class KeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform().Reset();
+    core_testing::Definitions()["TKeysForm"] = kDefinition;
+    RequireDerivedFormResource = true;
+    Application->Initialize();
+    Application->CreateForm(form_);
+    form_->Show();
+    window_ = platform().windows.back();
+    Events().FocusChanged(true);
+    window_->PaintInvalidated();
+  }
+  void TearDown() override {
+    Application->DestroyForms();
+    form_ = nullptr;
+  }
+  static FakePlatform& platform() { return FakePlatform::Get(); }
+  backend::WindowEvents& Events() { return window_->events; }
+  bool Key(TKey key, TShiftState shift = 0) { return Events().KeyDown(key, shift); }
+  [[nodiscard]] std::string Focused() const {
+    return form_->ActiveControl() == nullptr ? "none" : form_->ActiveControl()->GetName();
+  }
+  std::vector<std::string> TakeLog() { return std::exchange(form_->log, {}); }
+  // The pixels of the form as it shows them now.
+  std::vector<TPixel> Shown() {
+    window_->PaintInvalidated();
+    return window_->pixels.Pixels();
+  }
+
+  TKeysForm* form_ = nullptr;
+  FakeWindow* window_ = nullptr;
+};
+
+TEST_F(KeysTest, TabGoesThroughTheVisibleTabStopsInTheOrderTheyWereMadeAndRoundAgain) {
+  EXPECT_EQ(Focused(), "none") << "no control has the focus before a key gives it";
+  struct Step {
+    TKey key;
+    TShiftState shift;
+    const char* focused;
+  };
+  const Step steps[] = {
+      {TKey::Tab, 0, "Lamp1"},       {TKey::Tab, 0, "Lamp2"},   {TKey::Tab, 0, "Lamp3"},
+      {TKey::Tab, 0, "Quit"},        {TKey::Tab, 0, "Lamp1"},   {TKey::Tab, ssShift, "Quit"},
+      {TKey::Tab, ssShift, "Lamp3"}, {TKey::Right, 0, "Lamp1"}, {TKey::Down, 0, "Lamp2"},
+      {TKey::Left, 0, "Lamp1"},      {TKey::Up, 0, "Lamp3"},    {TKey::Tab, 0, "Quit"},
+      {TKey::Right, 0, "Quit"},      {TKey::Left, 0, "Quit"},
+  };
+  for (const Step& s : steps) {
+    EXPECT_TRUE(Key(s.key, s.shift));
+    EXPECT_EQ(Focused(), s.focused) << "after key " << static_cast<int>(s.key);
+  }
+  // Keys the form has no use for are the platform's; Ctrl+Tab and Alt+Tab too.
+  EXPECT_FALSE(Key(TKey::Escape));
+  EXPECT_FALSE(Key(TKey::Other));
+  EXPECT_FALSE(Key(TKey::Tab, ssCtrl));
+  EXPECT_FALSE(Key(TKey::Tab, ssAlt));
+  EXPECT_EQ(Focused(), "Quit");
+  // A control hidden while it has the focus gives it up; the next Tab starts from the first.
+  form_->Quit->Visible = false;
+  EXPECT_EQ(Focused(), "none");
+  EXPECT_TRUE(Key(TKey::Tab));
+  EXPECT_EQ(Focused(), "Lamp1");
+  // A push button takes its turn of itself once it is shown.
+  form_->Hidden->Visible = true;
+  EXPECT_EQ(form_->TabOrder().back(), form_->Hidden);
+}
+
+TEST_F(KeysTest, SpaceAndReturnPressTheFocusedControlAsALeftClickOnItsMiddleDoes) {
+  EXPECT_FALSE(Key(TKey::Space)) << "nothing has the focus yet";
+  Key(TKey::Tab);
+  Key(TKey::Tab);
+  EXPECT_TRUE(Key(TKey::Space));
+  EXPECT_TRUE(Key(TKey::Return));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"down Lamp2 b0 20,20", "up Lamp2 b0 20,20",
+                                                 "down Lamp2 b0 20,20", "up Lamp2 b0 20,20"}));
+  Key(TKey::Tab, ssShift);
+  Key(TKey::Tab, ssShift);
+  EXPECT_EQ(Focused(), "Quit");
+  EXPECT_TRUE(Key(TKey::Return));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"click Quit"}));
+
+  // A press that opens a message: the message runs inside the press, and the release follows
+  // once it is closed, as for a press of the mouse that the message ended.
+  form_->onDownLamp3 = [] { MessageDlgPos("Prima", mtInformation, mbOK, 0, 0, 0); };
+  bool keyDuringMessage = true;
+  platform().onMessage = [&](const backend::MessageRequest&) {
+    keyDuringMessage = Key(TKey::Tab);
+    return 0;
+  };
+  Key(TKey::Left);  // from Quit, the only label: it stays
+  Key(TKey::Tab);
+  Key(TKey::Tab);
+  Key(TKey::Tab);
+  ASSERT_EQ(Focused(), "Lamp3");
+  EXPECT_TRUE(Key(TKey::Space));
+  EXPECT_EQ(platform().messages.size(), 1U);
+  EXPECT_FALSE(keyDuringMessage) << "while a message is open, the form takes no key";
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"down Lamp3 b0 20,20", "up Lamp3 b0 20,20"}));
+  EXPECT_EQ(Focused(), "Lamp3");
+}
+
+TEST_F(KeysTest, TheRingShowsOnlyOnceAKeyIsUsedAndGoesWithAPressOfTheMouse) {
+  const std::vector<TPixel> mouse = Shown();
+  Key(TKey::Tab);
+  const std::vector<TPixel> ringed = Shown();
+  ASSERT_NE(ringed, mouse) << "the ring shows round the focused lamp";
+  // Only in the ring's area, only black, and round: not at its box's corners.
+  const TRect area = TForm::FocusRingArea(*form_->Lamp1);
+  int ring = 0;
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * 300 + x);
+      if (ringed.at(i) == mouse.at(i)) continue;
+      ++ring;
+      EXPECT_TRUE(area.Contains({x, y})) << x << "," << y;
+      EXPECT_EQ(ringed.at(i) & 0xFFFFFFU, 0x000000U) << x << "," << y;
+    }
+  }
+  EXPECT_GT(ring, 100);
+  EXPECT_EQ(window_->Pixel({area.left, area.top}),
+            mouse.at(static_cast<std::size_t>(area.top * 300 + area.left)))
+      << "the corner of the ring's area is left as it was";
+  // Not while the window lacks the keyboard focus.
+  Events().FocusChanged(false);
+  EXPECT_EQ(Shown(), mouse);
+  Events().FocusChanged(true);
+  EXPECT_EQ(Shown(), ringed);
+  // A press of the mouse: the pixels are a mouse player's again, the focus stays where it was.
+  Events().MouseDown(mbLeft, 0, {5, 100});
+  Events().MouseUp(mbLeft, 0, {5, 100});
+  EXPECT_EQ(Shown(), mouse);
+  EXPECT_EQ(Focused(), "Lamp1");
+  // A label gets a square ring.
+  Key(TKey::Tab, ssShift);
+  const std::vector<TPixel> quit = Shown();
+  const TRect square = TForm::FocusRingArea(*form_->Quit);
+  EXPECT_EQ(quit.at(static_cast<std::size_t>(square.top * 300 + square.left)) & 0xFFFFFFU, 0U);
+}
+
+}  // namespace
