@@ -158,11 +158,16 @@ WineSession::WineSession(const std::string& dir) {
     Require({server, "-w"}, env_, std::chrono::seconds(30));
     Require({server, "-p"}, env_, std::chrono::seconds(30));
     Require(WineCommand("wineboot", {}), env_, std::chrono::seconds(120));
-    // A program that crashes ends with its exception code instead of waiting for someone to
-    // close the debugger's dialog (which would hold the test until its time-out).
-    Require(WineCommand("reg", {"add", "HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog",
-                                "/t", "REG_DWORD", "/d", "0", "/f"}),
-            env_, std::chrono::seconds(60));
+    // A program that crashes ends with its exception code. Wine starts the debugger named here
+    // on every crash (and says "starting debugger..." whatever this holds); its own, winedbg,
+    // attaches and lets the first exception it is told of go on as if handled. When the
+    // crash reaches it before the breakpoint of its own attaching, the crashed program simply
+    // carries on, and a raised exception returns. With no debugger to start, the crash ends
+    // the program at once, and no dialog can wait for someone to close it.
+    Require(
+        WineCommand("reg", {"add", "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug",
+                            "/v", "Debugger", "/t", "REG_SZ", "/d", "", "/f"}),
+        env_, std::chrono::seconds(60));
     prefix_time_ = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     env_.Save();

@@ -91,7 +91,8 @@ TEST(WineHarness, ACrashEndsTheProgramWithItsExceptionCodeInsteadOfADialog) {
   // Clicked only once it shows: a click on a window not yet mapped goes to the root.
   ASSERT_TRUE(WaitUntil([&] { return x.Pixel(90, 90) == 0x445566U; })) << x.Tree();
   x.Click(90, 90);
-  // The Linux side sees the low byte of the Windows exit code: 0xC0000005 gives 5.
+  // The Linux side sees the low byte of the Windows exit code: 0xC0000005 gives 5 (70: a
+  // debugger let the crash go on).
   EXPECT_EQ(probe->WaitForExit(std::chrono::seconds(20)), 5) << probe->Output();
   EXPECT_FALSE(x.FindWindow("Program Error").has_value()) << x.Tree();
 }

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The exit code of a program whose crash returned: neither its own nor the exception's.
+constexpr int kCarriedOn = 70;
+
 COLORREF colour = 0;
 int exitCode = 0;
 bool crash = false;
@@ -27,7 +30,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
     case WM_LBUTTONDOWN:
-      if (crash) RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+      if (crash) {
+        RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+        // Only a debugger that lets the crash go on as if handled comes back here.
+        exitCode = kCarriedOn;
+      }
       DestroyWindow(window);
       return 0;
     case WM_DESTROY:
