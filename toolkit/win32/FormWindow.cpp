@@ -14,8 +14,6 @@ namespace {
 constexpr wchar_t kFormClass[] = L"LampenringForm";
 constexpr DWORD kBorderedStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kBorderlessStyle = WS_POPUP;
-// Our own moves that the window system may still tell of: a few at most, usually.
-constexpr std::size_t kMaxEchoes = 32;
 // The window's own message: what was invalidated in the last turn goes to Windows.
 constexpr UINT kInvalidated = WM_APP + 1;
 
@@ -137,28 +135,38 @@ void FormWindow::MoveFrame(TPoint topLeft) {
     design_.position = topLeft;
     return;
   }
-  echoes_.push_back(topLeft);
-  if (echoes_.size() > kMaxEchoes) echoes_.erase(echoes_.begin());
+  // A move to where the window is asks the window system for nothing, and it tells of nothing.
+  if (FramePosition() == topLeft) return;
+  asked_.push_back(topLeft);
   moving_ = true;
   SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   moving_ = false;
 }
 
-bool FormWindow::StaleEcho(TPoint to) {
-  // Where a window manager stands between the window and the screen (Wine under X11), it tells
-  // of each move it carried out, a while later, and the window is set there again: after a
-  // quick series of moves, to places it has already left, and a dragged disc would jump back
-  // and forth. The telling of a place that a later move of ours has since replaced is not
-  // followed; a move to anywhere else is the window system's own, and is.
-  const auto found = std::find(echoes_.begin(), echoes_.end(), to);
-  if (found == echoes_.end()) {
-    echoes_.clear();
-    return false;
-  }
-  const bool latest = found + 1 == echoes_.end();
-  echoes_.erase(echoes_.begin(), found + 1);
-  return !latest;
+bool FormWindow::FollowMove(TPoint to) {
+  // Where a window manager stands between the window and the screen (Wine under X11), a move of
+  // ours is a request that it carries out later and then tells of, and Wine sets the window to
+  // each place it is told of. The tellings come in the order of the requests, but as late as
+  // the window manager pleases: after a quick series of moves, of places the window has left
+  // since, and following them would make a dragged disc jump back and forth.
+  //
+  // So each move of ours stays asked for until the window system has told of it or of a later
+  // one; then it and every one before it have been carried out. A telling of a place still
+  // asked for, with later ones asked for after it, is late, and the window stays where our last
+  // move put it; the window system goes on to that move by itself. A telling of a place never
+  // asked for is the window system's own (a window manager keeping the window on the screen,
+  // say), and the window goes there; our moves still asked for are told of after it.
+  //
+  // Wine tells of no place that the window is at already, so the telling of our last move is
+  // never seen: it stays asked for until a later move is told of. Only a window manager's own
+  // move to exactly such a place, before any later move of ours has been told of, would be
+  // taken for a late telling.
+  const auto told = std::find(asked_.begin(), asked_.end(), to);
+  if (told == asked_.end()) return true;
+  asked_.erase(asked_.begin(), told + 1);
+  // Where our last move put the window, it is going anyway.
+  return asked_.empty() || to == asked_.back();
 }
 
 TSize FormWindow::FrameSize() const {
@@ -461,7 +469,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_WINDOWPOSCHANGING: {
       auto* change = FromInteger<WINDOWPOS*>(lParam);
-      if (!moving_ && (change->flags & SWP_NOMOVE) == 0 && StaleEcho({change->x, change->y})) {
+      if (!moving_ && (change->flags & SWP_NOMOVE) == 0 && !FollowMove({change->x, change->y})) {
         change->flags |= SWP_NOMOVE;
       }
       break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -164,8 +165,9 @@ class FormWindow final : public backend::NativeWindow {
   // it stands now (it may have moved since the message was made).
   [[nodiscard]] TPoint MessagePoint();
   [[nodiscard]] bool PointerOver() const;
-  // Whether a move of the window to `to` that is not ours only repeats an older move of ours.
-  bool StaleEcho(TPoint to);
+  // Whether a move of the window to `to` that the window system makes is to be followed: false
+  // for a late telling of a move of ours that later ones have replaced.
+  bool FollowMove(TPoint to);
 
   backend::WindowEvents& events_;
   HWND hwnd_ = nullptr;
@@ -186,7 +188,7 @@ class FormWindow final : public backend::NativeWindow {
   bool listed_ = false;  // stands for the application: the caption is not the window's title
   TRect pending_;        // invalidated, not yet handed to Windows
   TPoint handled_pointer_;
-  std::vector<TPoint> echoes_;  // our moves not yet told of, oldest first
+  std::deque<TPoint> asked_;  // our moves not yet told of, nor any after them; oldest first
 };
 
 // The mouse buttons and modifier keys held as of the message being handled (the thread's key
