@@ -653,11 +653,49 @@ class StormTest : public GameTest {
   }
 };
 
+// How long a storm runs: several games, each from the first stage on and ended with "Ende", of
+// `GameEnd(g) - GameEnd(g - 1)` events each; with a time limit, no further game begins once it
+// has passed. The events of a game depend only on the seed and the game's bounds.
+struct StormLength {
+  std::uint64_t total = 0;
+  std::uint64_t games = 0;
+  std::uint64_t perGame = 0;  // 0: the total shared out evenly
+  std::optional<std::chrono::seconds> limit;
+
+  [[nodiscard]] std::uint64_t GameEnd(std::uint64_t game) const {
+    if (perGame == 0) return total * (game + 1) / games;
+    return std::min(total, (game + 1) * perGame);
+  }
+};
+
+StormLength PlannedStorm() {
+  StormLength length;
+  length.total = EnvNumber("LAMPENRING_STORM_EVENTS", 100000);
+#ifdef _WIN32
+  // The Windows build runs under Wine here, where every event goes through the X server and the
+  // window manager and back: the same storm takes two minutes on one machine and seven on
+  // another. So it plays games of a fixed length until a minute has passed: a slower machine
+  // plays fewer of the same games, each long enough to reach the pattern stage and its
+  // messages. A length that is given is played whole, for a replay.
+  length.perGame = 2500;
+  length.games = (length.total + length.perGame - 1) / length.perGame;
+  const char* given = std::getenv("LAMPENRING_STORM_EVENTS");
+  if (given == nullptr || *given == '\0') length.limit = std::chrono::seconds(60);
+#else
+  length.games = 16;
+#endif
+  return length;
+}
+
 TEST_F(StormTest, TheGameHoldsItsRulesUnderRandomInputInBothStages) {
   seed_ = EnvNumber("LAMPENRING_STORM_SEED", std::random_device{}());
-  const std::uint64_t total = EnvNumber("LAMPENRING_STORM_EVENTS", 100000);
-  std::cout << "storm: seed " << seed_ << ", " << total
-            << " events (replay with LAMPENRING_STORM_SEED=" << seed_ << ")" << std::endl;
+  const StormLength length = PlannedStorm();
+  std::cout << "storm: seed " << seed_ << ", " << length.total << " events";
+  if (length.limit) {
+    std::cout << " at most, in games of " << length.perGame << " until " << length.limit->count()
+              << " s have passed";
+  }
+  std::cout << " (replay with LAMPENRING_STORM_SEED=" << seed_ << ")" << std::endl;
   RecordProperty("seed", std::to_string(seed_));
   rng_.seed(seed_);
   Watchdog watchdog(seed_, std::chrono::seconds(30));
@@ -665,26 +703,35 @@ TEST_F(StormTest, TheGameHoldsItsRulesUnderRandomInputInBothStages) {
   dialogPoll_ = std::make_unique<EveryTurn>([this] { PollDialog(); });
 
   const auto started = std::chrono::steady_clock::now();
-  // Several games, each from the first stage on, each ended with "Ende".
-  constexpr std::uint64_t kGames = 16;
-  for (std::uint64_t game = 0; game < kGames && !HasFailure(); ++game) {
+  std::uint64_t planned = 0;
+  std::uint64_t games = 0;
+  std::uint64_t patternGames = 0;
+  for (std::uint64_t game = 0; game < length.games && !HasFailure(); ++game) {
+    if (length.limit && std::chrono::steady_clock::now() - started > *length.limit) break;
     if (game > 0) {
       GameTest::TearDown();
       GameTest::SetUp();
     }
     StartGame(game);
-    const std::uint64_t until = total * (game + 1) / kGames;
-    while (events_ < until && Check()) NextEvent();
+    planned = length.GameEnd(game);
+    ++games;
+    while (events_ < planned && Check()) NextEvent();
+    if (model_.patternStage) ++patternGames;
     if (!HasFailure()) EndGame();
   }
   dialogPoll_.reset();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "storm: " << events_ << " events in " << seconds << " s; first stage "
-            << stageEvents_[0] << ", pattern stage " << stageEvents_[1] << "; " << dialogs_
-            << " messages, " << blockedEvents_ << " events under them, " << drags_ << " drags, "
-            << newPatterns_ << " new patterns" << std::endl;
-  EXPECT_GE(events_, total);
+  std::cout << "storm: " << events_ << " events in " << seconds << " s, " << games << " games ("
+            << patternGames << " of them into the pattern stage); first stage " << stageEvents_[0]
+            << ", pattern stage " << stageEvents_[1] << "; " << dialogs_ << " messages, "
+            << blockedEvents_ << " events under them, " << drags_ << " drags, " << newPatterns_
+            << " new patterns" << std::endl;
+  if (length.limit) {
+    std::cout << "storm: replay this run with LAMPENRING_STORM_SEED=" << seed_
+              << " LAMPENRING_STORM_EVENTS=" << planned << std::endl;
+  }
+  EXPECT_GE(events_, planned);
   EXPECT_GT(stageEvents_[0], 0U);
   EXPECT_GT(stageEvents_[1], 0U);
 }
