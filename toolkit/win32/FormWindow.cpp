@@ -88,13 +88,17 @@ void FormWindow::Create() {
   const DWORD style = design_.borderless ? kBorderlessStyle : kBorderedStyle;
   const DWORD exStyle = design_.topmost ? WS_EX_TOPMOST : 0;
   const RECT frame = DesignedFrame(style, exStyle);
+  HWND owner = owner_ != nullptr ? owner_->Hwnd() : nullptr;
   CreateWindowExW(exStyle, kFormClass, design_.caption.c_str(), style, design_.position.x,
-                  design_.position.y, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                  design_.position.y, frame.right - frame.left, frame.bottom - frame.top, owner,
                   nullptr, GetModuleHandleW(nullptr), this);
 }
 
 FormWindow::~FormWindow() {
   std::erase(Windows(), this);
+  for (FormWindow* window : Windows()) {
+    if (window->owner_ == this) window->owner_ = nullptr;
+  }
   if (hwnd_ != nullptr) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
@@ -295,8 +299,17 @@ void FormWindow::StandForApplication(const std::string& title) {
   listed_ = true;
 }
 
-// Not yet done on Windows: the window keeps a task bar entry of its own.
-void FormWindow::BelongTo(backend::NativeWindow& /*main*/) {}
+void FormWindow::BelongTo(backend::NativeWindow& main) {
+  // An owned window, as Windows has them: no task bar entry of its own, always above the window
+  // it belongs to, minimised and brought back with it. Wine tells the window manager so
+  // (WM_TRANSIENT_FOR, _NET_WM_STATE_SKIP_TASKBAR) as it first shows the window.
+  auto* owner = dynamic_cast<FormWindow*>(&main);
+  if (owner == nullptr || owner == this) return;
+  owner_ = owner;
+  if (hwnd_ != nullptr) {
+    SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_->Hwnd()));
+  }
+}
 
 void FormWindow::SetCursor(TCursor cursor) {
   cursor_ = cursor;
@@ -523,6 +536,13 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The form decides: it hides its window, and the main form's closing ends the game.
       events_.CloseRequested();
       return 0;
+    case WM_NCDESTROY: {
+      // Gone with the window it belongs to, before this form: made anew if it is needed again.
+      HWND gone = std::exchange(hwnd_, nullptr);
+      SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
+      asked_.clear();
+      return DefWindowProcW(gone, message, wParam, lParam);
+    }
     default:
       break;
   }

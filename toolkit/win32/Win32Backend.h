@@ -186,7 +186,8 @@ class FormWindow final : public backend::NativeWindow {
   bool captured_ = false;  // the window has the mouse: SetCapture, not yet lost or let go of
   bool moving_ = false;
   bool listed_ = false;  // stands for the application: the caption is not the window's title
-  TRect pending_;        // invalidated, not yet handed to Windows
+  FormWindow* owner_ = nullptr;  // the window this one belongs to
+  TRect pending_;                // invalidated, not yet handed to Windows
   TPoint handled_pointer_;
   std::deque<TPoint> asked_;  // our moves not yet told of, nor any after them; oldest first
 };
