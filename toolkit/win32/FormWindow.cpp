@@ -76,6 +76,13 @@ HWND FormWindow::Hwnd() {
   return hwnd_;
 }
 
+DWORD FormWindow::StyleFor(bool borderless) const {
+  // The window that stands for the application can be minimised (from the task bar, say) and
+  // brought back, also without a frame to offer it; Wine follows a window manager's minimising
+  // only for a window that says so.
+  return (borderless ? kBorderlessStyle : kBorderedStyle) | (listed_ ? WS_MINIMIZEBOX : 0);
+}
+
 RECT FormWindow::DesignedFrame(DWORD style, DWORD exStyle) const {
   RECT frame{0, 0, std::max(design_.client.width, 0), std::max(design_.client.height, 0)};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
@@ -85,7 +92,7 @@ RECT FormWindow::DesignedFrame(DWORD style, DWORD exStyle) const {
 void FormWindow::Create() {
   // Made as the form has been described so far, in one go: the window system sees one window
   // of its final style, size and place, not a framed one that is reshaped five times.
-  const DWORD style = design_.borderless ? kBorderlessStyle : kBorderedStyle;
+  const DWORD style = StyleFor(design_.borderless);
   const DWORD exStyle = design_.topmost ? WS_EX_TOPMOST : 0;
   const RECT frame = DesignedFrame(style, exStyle);
   HWND owner = owner_ != nullptr ? owner_->Hwnd() : nullptr;
@@ -107,6 +114,13 @@ FormWindow::~FormWindow() {
 
 const std::vector<FormWindow*>& FormWindow::All() {
   return Windows();
+}
+
+HWND FormWindow::MainWindow() {
+  for (const FormWindow* window : Windows()) {
+    if (window->listed_) return window->hwnd_;
+  }
+  return nullptr;
 }
 
 FormWindow* FormWindow::Of(HWND hwnd) {
@@ -176,8 +190,7 @@ bool FormWindow::FollowMove(TPoint to) {
 TSize FormWindow::FrameSize() const {
   RECT frame{};
   if (hwnd_ == nullptr) {
-    frame = DesignedFrame(design_.borderless ? kBorderlessStyle : kBorderedStyle,
-                          design_.topmost ? WS_EX_TOPMOST : 0);
+    frame = DesignedFrame(StyleFor(design_.borderless), design_.topmost ? WS_EX_TOPMOST : 0);
   } else {
     GetWindowRect(hwnd_, &frame);
   }
@@ -186,8 +199,8 @@ TSize FormWindow::FrameSize() const {
 
 TPoint FormWindow::ClientToScreen(TPoint client) {
   if (hwnd_ == nullptr) {
-    const RECT frame = DesignedFrame(design_.borderless ? kBorderlessStyle : kBorderedStyle,
-                                     design_.topmost ? WS_EX_TOPMOST : 0);
+    const RECT frame =
+        DesignedFrame(StyleFor(design_.borderless), design_.topmost ? WS_EX_TOPMOST : 0);
     return design_.position + TPoint{-frame.left, -frame.top} + client;
   }
   POINT point{client.x, client.y};
@@ -229,8 +242,7 @@ void FormWindow::SetBorderless(bool borderless) {
   }
   const DWORD style = Style(hwnd_);
   // What else the window's style holds (shown, disabled, what Windows adds itself) stays.
-  const DWORD wanted = (style & ~(kBorderedStyle | kBorderlessStyle)) |
-                       (borderless ? kBorderlessStyle : kBorderedStyle);
+  const DWORD wanted = (style & ~(kBorderedStyle | kBorderlessStyle)) | StyleFor(borderless);
   if (wanted == style) return;
   // The client keeps its size and the frame its place; the frame grows or shrinks around it.
   const TSize client = ClientSize();
@@ -297,6 +309,11 @@ void FormWindow::Repaint(const TRect& area) {
 void FormWindow::StandForApplication(const std::string& title) {
   SetCaption(title);
   listed_ = true;
+  if (hwnd_ != nullptr) {
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(Style(hwnd_) | WS_MINIMIZEBOX));
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void FormWindow::BelongTo(backend::NativeWindow& main) {

@@ -149,6 +149,8 @@ class FormWindow final : public backend::NativeWindow {
 
   // Every form window there is, in the order they were made.
   [[nodiscard]] static const std::vector<FormWindow*>& All();
+  // The window that stands for the application (the main form's), if it has been made.
+  [[nodiscard]] static HWND MainWindow();
   // The form window of a window handle, if it is one.
   [[nodiscard]] static FormWindow* Of(HWND hwnd);
   static void RegisterWindowClass();
@@ -156,6 +158,7 @@ class FormWindow final : public backend::NativeWindow {
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void Create();
+  [[nodiscard]] DWORD StyleFor(bool borderless) const;
   [[nodiscard]] RECT DesignedFrame(DWORD style, DWORD exStyle) const;
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
