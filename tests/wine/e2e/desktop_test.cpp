@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // The real lampenring.exe among the other programs of a Windows desktop under Wine, seen from the
-// X server: task bars list the game once, as the board under the game's name and icon, above the
-// ordinary windows with what belongs to it.
+// X server, beyond what every build plays (scenarios_test.cpp): task bars list the game once, as
+// the board under the game's name and icon, above the ordinary windows with what belongs to it;
+// the command line is answered where the game was started from (a pipe, a console, else a
+// message box).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +109,137 @@ TEST(WindowsDesktop, TaskBarsListTheGameOnceAsTheBoardUnderItsNameAndIcon) {
   EXPECT_EQ(TransientFor(display, pattern), game.Board());
   EXPECT_TRUE(Contains(x.NetWmState(pattern), "_NET_WM_STATE_ABOVE"));
   EXPECT_FALSE(Contains(x.NetWmState(game.Board()), "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+// Where a Windows program finds a file of the Linux side: on Wine's drive Z:, the root.
+std::string WindowsPath(const std::string& onLinux) {
+  std::string path = "Z:" + onLinux;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+// A program that ends by itself, and what it wrote.
+struct Ended {
+  std::optional<int> code;
+  std::string output;
+};
+
+Ended RunToTheEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  // A group of its own: what it started goes with it, also when it does not end.
+  Process process(argv, env, Process::Group::Own);
+  Ended ended;
+  ended.code = process.WaitForExit(std::chrono::seconds(30));
+  ended.output = process.Output();
+  return ended;
+}
+
+std::vector<std::string> WithLanguage(const std::string& language) {
+  std::vector<std::string> env = CurrentWineSession().Vars();
+  // Wine takes the language of its programs' texts from the locale variables.
+  env.push_back("LC_ALL=" + language);
+  return env;
+}
+
+// --help and --version answer with 0, a wrong option with the usage on standard error and 2, in
+// German where the desktop speaks German; started from a terminal or a script (standard output
+// and error a pipe), from a console (cmd.exe gives a windowed program no handles of its own, but
+// its console stays there to be written to), and with neither (the Start menu, Explorer) in a
+// message box under the game's name.
+TEST(WindowsDesktop, TheCommandLineIsAnsweredWhereTheGameWasStarted) {
+  struct Case {
+    std::string option;
+    std::string language;
+    int code;
+    std::string begins;  // what the pipe or the console shows first
+  };
+  const Case cases[] = {
+      {"--version", "C.UTF-8", 0, "lampenring " LAMPENRING_VERSION "\n"},
+      {"--help", "C.UTF-8", 0, "Usage: lampenring [--help | --version]\n"},
+      {"--help", "de_DE.UTF-8", 0, "Aufruf: lampenring [--help | --version]\n"},
+      {"--bogus", "C.UTF-8", 2, "lampenring: unknown option '--bogus'\nUsage: lampenring"},
+      {"-x", "de_DE.UTF-8", 2, "lampenring: unbekannte Option '-x'\nAufruf: lampenring"},
+  };
+  const std::vector<std::string> wine = WineCommand(LAMPENRING_WINDOWS_EXE, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option + " in " + c.language);
+    // Through a pipe, each stream on its own: the other goes nowhere. The language is the
+    // game's alone (the shell would have its own words about a locale it does not have).
+    for (const bool error : {false, true}) {
+      const std::string command = std::string("set -o pipefail; \"$@\" ") +
+                                  (error ? "2>&1 >/dev/null" : "2>/dev/null") + " | cat";
+      const Ended piped = RunToTheEnd({"/bin/bash", "-c", command, "bash", "/usr/bin/env",
+                                       "LC_ALL=" + c.language, wine.at(0), wine.at(1), c.option},
+                                      CurrentWineSession().Vars());
+      const char* stream = error ? "standard error" : "standard output";
+      EXPECT_EQ(piped.code, c.code) << stream << ":\n" << piped.output;
+      if (error == (c.code != 0)) {
+        EXPECT_EQ(piped.output.rfind(c.begins, 0), 0U) << stream << ":\n" << piped.output;
+      } else {
+        EXPECT_EQ(piped.output, "") << stream;
+      }
+    }
+    // From a console of its own, on a line of their own.
+    const Ended console =
+        RunToTheEnd(WineCommand(LAMPENRING_START_PROBE,
+                                {"console", WindowsPath(LAMPENRING_WINDOWS_EXE), c.option}),
+                    WithLanguage(c.language));
+    EXPECT_EQ(console.code, c.code) << console.output;
+    EXPECT_EQ(console.output.rfind("\n" + c.begins, 0), 0U) << console.output;
+  }
+}
+
+// The icon's colours: the blue of the information's, the red of the error's.
+bool Bluish(std::uint32_t rgb) {
+  const unsigned r = (rgb >> 16U) & 0xFFU;
+  const unsigned g = (rgb >> 8U) & 0xFFU;
+  const unsigned b = rgb & 0xFFU;
+  return b > 150 && b > r + 60 && b > g + 20;
+}
+bool Reddish(std::uint32_t rgb) {
+  const unsigned r = (rgb >> 16U) & 0xFFU;
+  const unsigned g = (rgb >> 8U) & 0xFFU;
+  const unsigned b = rgb & 0xFFU;
+  return r > 150 && r > g + 80 && r > b + 80;
+}
+
+TEST(WindowsDesktop, StartedWithNoConsoleTheCommandLineIsAnsweredInAMessageBox) {
+  struct Case {
+    std::string option;
+    int code;
+    bool error;
+  };
+  const Case cases[] = {{"--version", 0, false}, {"--bogus", 2, true}};
+  const WineEnvironment& session = CurrentWineSession();
+  XClient x(session.Display());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const auto started = StartWine(session, LAMPENRING_START_PROBE,
+                                   {"detached", WindowsPath(LAMPENRING_WINDOWS_EXE), c.option});
+    const XClient::Window box = x.WaitForWindow(kBoardTitle);
+    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(box); }));
+    // The icon, left of the text.
+    const Rect client = x.Geometry(box);
+    const Rect area{client.x, client.y, 48, client.height};
+    std::vector<std::uint32_t> pixels;
+    // Painted once Windows has drawn the box's icon: mostly of its own colour.
+    EXPECT_TRUE(WaitUntil([&] {
+      pixels = x.Pixels(area);
+      const auto own = std::count_if(pixels.begin(), pixels.end(), c.error ? Reddish : Bluish);
+      const auto other = std::count_if(pixels.begin(), pixels.end(), c.error ? Bluish : Reddish);
+      return own > 50 && own > 5 * other;
+    })) << (c.error ? "no error icon" : "no information icon");
+    EXPECT_FALSE(started->WaitForExit(std::chrono::milliseconds(300)).has_value())
+        << "the box did not wait: " << started->Output();
+    // It takes keys once the window manager has given it the focus.
+    std::optional<int> code;
+    EXPECT_TRUE(WaitUntil([&] {
+      x.Activate(box);
+      x.Key("Return");
+      return (code = started->WaitForExit(std::chrono::milliseconds(300))).has_value();
+    })) << "Return did not close the box";
+    EXPECT_EQ(code, c.code) << started->Output();
+    EXPECT_EQ(started->Output(), "");
+  }
 }
 
 }  // namespace
