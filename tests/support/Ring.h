@@ -13,15 +13,20 @@ inline unsigned RingMask(int lamp) {
   return bit(lamp) | bit(lamp + 1) | bit(lamp - 1);
 }
 
+// What all-off becomes with each lamp of `presses` pressed once.
+inline unsigned PressesLit(unsigned presses) {
+  unsigned lit = 0;
+  for (int lamp = 0; lamp < 7; ++lamp) {
+    if ((presses & (1U << static_cast<unsigned>(lamp))) != 0) lit ^= RingMask(lamp);
+  }
+  return lit;
+}
+
 // The set of lamps that, pressed once each, turns all-off into `pattern`; every pattern has
 // exactly one.
 inline unsigned PressesFor(unsigned pattern) {
   for (unsigned presses = 0; presses < 128; ++presses) {
-    unsigned lit = 0;
-    for (int lamp = 0; lamp < 7; ++lamp) {
-      if ((presses & (1U << static_cast<unsigned>(lamp))) != 0) lit ^= RingMask(lamp);
-    }
-    if (lit == pattern) return presses;
+    if (PressesLit(presses) == pattern) return presses;
   }
   return 0;
 }

@@ -214,6 +214,62 @@ TYPED_TEST_P(Scenario, ASecondStartBringsTheRunningGameForwardAndEnds) {
   EXPECT_TRUE(next->Running());
 }
 
+// The whole game with the keys alone: Tab through the lamps and Space on each lights them all,
+// Return closes the message, the arrows go round the ring to build a pattern, Tab reaches
+// "Ende" and Return on it ends the game. The focus shows as a ring only once a key is used.
+TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
+  TypeParam s;
+  XClient& x = s.X();
+  // Left of Shape2, between the lamp's light ring and the focus ring's outer edge.
+  const Point ringLeftOfShape2 = {44, 124};
+  EXPECT_EQ(s.Lamp(s.Board(), ringLeftOfShape2), kBoardGreen) << "no ring for a mouse player";
+  for (std::size_t lamp = 0; lamp < kBoardLamps.size(); ++lamp) {
+    x.Key("Tab");
+    if (lamp == 0) {
+      EXPECT_TRUE(WaitUntil([&] { return s.Lamp(s.Board(), ringLeftOfShape2) == 0x000000U; }))
+          << "the ring round the focused lamp";
+    }
+    x.Key("space");
+    if (lamp + 1 < kBoardLamps.size()) {
+      // Each press counted before the next: pressed once each, every lamp has switched an odd
+      // number of times once all are through.
+      const unsigned lit = PressesLit(static_cast<unsigned>((1U << (lamp + 1)) - 1));
+      EXPECT_TRUE(s.WaitForBoard(lit)) << "after " << lamp + 1 << " presses";
+    }
+  }
+  const XClient::Window message = x.WaitForWindow(kMessageTitle);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Point at = s.MessagePlace(message);
+    const Rect board = x.Geometry(s.Board());
+    return at.x == board.x + kAllLitMessage.x && at.y == board.y + kAllLitMessage.y;
+  }));
+  EXPECT_TRUE(s.CloseMessage("Return"));
+  const XClient::Window pattern = s.PatternWindow();
+  ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }));
+  ASSERT_TRUE(s.WaitForBoard(0U));
+
+  // The focus is where it was, on Shape8: the arrows go round from there.
+  unsigned target = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (target = s.Pattern(pattern, kPatternLamps)) != 0; }));
+  const unsigned presses = PressesFor(target);
+  int at = 6;
+  for (int lamp = 0; lamp < 7; ++lamp) {
+    if ((presses & (1U << static_cast<unsigned>(lamp))) == 0) continue;
+    for (; at != lamp; at = (at + 1) % 7) x.Key("Right");
+    x.Key("Return");
+  }
+  EXPECT_TRUE(WaitUntil([&] { return x.FindWindow(kMessageTitle).has_value(); }))
+      << "the pattern built with the keys is graded";
+  EXPECT_TRUE(s.CloseMessage("Return"));
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "a new pattern comes with a cleared board";
+
+  // From a lamp, Tab goes on to "Ende"; Return there ends the game.
+  for (; at != 6; at = (at + 1) % 7) x.Key("Right");
+  x.Key("Tab");
+  x.Key("Return");
+  EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0) << s.Game().Output();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The discs as windows
 
@@ -315,7 +371,8 @@ REGISTER_TYPED_TEST_SUITE_P(Scenario, StartsWithTheBoardAloneCentredInItsExactCo
                             PlaysThroughBothStagesWithTheMessagesWhereTheyBelong,
                             ThePressThatOpenedAMessageEndsWithIt, EndeEndsTheGameWithExitCodeZero,
                             ASecondStartBringsTheRunningGameForwardAndEnds,
-                            OnlyTheDiscIsDrawnAndHit, ALeftDragMovesTheDiscAlongThePointersPath,
+                            AWholeGameIsPlayedWithTheKeysAlone, OnlyTheDiscIsDrawnAndHit,
+                            ALeftDragMovesTheDiscAlongThePointersPath,
                             OtherButtonsAndOtherControlsDoNotDrag);
 
 }  // namespace testing_support

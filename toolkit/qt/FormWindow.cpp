@@ -3,7 +3,9 @@
 // A form's window on Qt: its position as the window system has it, its input handed to the core,
 // its paints done by the core, and the colour key turned into a window shape.
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
@@ -81,6 +83,8 @@ FormWindow::FormWindow(backend::WindowEvents& events) : QWidget(nullptr), events
   setAttribute(Qt::WA_NoSystemBackground);
   // Moves are reported with no button held too, as the handlers expect of a mouse.
   setMouseTracking(true);
+  // The keys reach the form whenever its window is the active one.
+  setFocusPolicy(Qt::StrongFocus);
   // The shape is brought up to date once the paints of one turn of the event loop are done.
   shape_timer_.setSingleShot(true);
   shape_timer_.setInterval(0);
@@ -308,6 +312,68 @@ void FormWindow::KeepPressThroughModal() {
 void FormWindow::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   events_.MouseLeave();
+}
+
+// -- the keyboard -----------------------------------------------------------------------------
+
+namespace {
+
+TKey ToKey(int key) {
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return TKey::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return TKey::Return;
+    case Qt::Key_Escape:
+      return TKey::Escape;
+    case Qt::Key_Space:
+      return TKey::Space;
+    case Qt::Key_Left:
+      return TKey::Left;
+    case Qt::Key_Up:
+      return TKey::Up;
+    case Qt::Key_Right:
+      return TKey::Right;
+    case Qt::Key_Down:
+      return TKey::Down;
+    case Qt::Key_F6:
+      return TKey::F6;
+    default:
+      return TKey::Other;
+  }
+}
+
+}  // namespace
+
+bool FormWindow::event(QEvent* event) {
+  // Every key goes to the form first, Tab included, which Qt would otherwise keep for moving
+  // between widgets of its own; what the form has no use for is Qt's.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    TShiftState shift = 0;
+    if (key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab) {
+      shift |= ssShift;
+    }
+    if (key->modifiers().testFlag(Qt::AltModifier)) shift |= ssAlt;
+    if (key->modifiers().testFlag(Qt::ControlModifier)) shift |= ssCtrl;
+    if (events_.KeyDown(ToKey(key->key()), shift)) {
+      key->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void FormWindow::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  events_.FocusChanged(true);
+}
+
+void FormWindow::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  events_.FocusChanged(false);
 }
 
 // -- painting and the shape -------------------------------------------------------------------
