@@ -42,15 +42,106 @@ UINT Icon(TMsgDlgType type) {
   return 0;
 }
 
-// What the hook needs of the box that is about to open on this thread.
+// What the hook needs of the box that is about to open on this thread, and the box's own
+// procedure of it once it is open.
 struct Opening {
   TPoint wanted;
   const ButtonSet* buttons = nullptr;
   std::array<std::wstring, 3> captions;
   bool renamed = false;
   bool placed = false;
+  HWND box = nullptr;
+  WNDPROC procedure = nullptr;  // Windows' own, which ours hands everything on to
+  bool shown = false;
+  bool hadSystemWindow = false;
+  bool closing = false;
+  bool withOwner = false;  // being hidden as the window it belongs to goes (minimised, say)
 };
 thread_local Opening* opening = nullptr;
+
+// -- a box taken away by another program ----------------------------------------------------------
+//
+// Another program may take the box off the screen, on Windows by hiding it, under Wine by
+// destroying its X window (a window tool's "close" does). Either way the box itself is still
+// open, and the game, disabled under it, would wait for good for a box nobody can see. It is
+// closed then, as its close button closes it.
+
+// Wine's X11 driver names the X window of each window it has made one for in this property,
+// and takes it away when the X window goes; on Windows no window has it.
+constexpr wchar_t kSystemWindowProperty[] = L"__wine_x11_whole_window";
+constexpr wchar_t kOpeningProperty[] = L"Lampenring.Opening";
+
+// Asked for by the box's procedure, answered once what made it ask is over.
+UINT LookAgainMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Lampenring: is the message still there?");
+  return message;
+}
+
+// Whether the box has gone from the screen since it was last looked at: hidden after it was
+// shown, or its X window gone after it had one.
+bool TakenAway(Opening& box) {
+  // Away with its owner, it comes back with it.
+  HWND owner = GetWindow(box.box, GW_OWNER);
+  if (owner != nullptr && IsIconic(owner) != FALSE) return false;
+  const bool shown = IsWindowVisible(box.box) != FALSE;
+  const bool hasSystemWindow = GetPropW(box.box, kSystemWindowProperty) != nullptr;
+  const bool gone = (box.shown && !shown) || (box.hadSystemWindow && !hasSystemWindow);
+  box.shown = box.shown || shown;
+  box.hadSystemWindow = box.hadSystemWindow || hasSystemWindow;
+  return gone;
+}
+
+LRESULT CALLBACK BoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* box = static_cast<Opening*>(GetPropW(window, kOpeningProperty));
+  if (box == nullptr) return DefDlgProcW(window, message, wParam, lParam);
+  const WNDPROC procedure = box->procedure;
+  if (message == LookAgainMessage()) {
+    if (!box->closing && TakenAway(*box)) {
+      box->closing = true;
+      PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    return 0;
+  }
+  switch (message) {
+    case WM_SHOWWINDOW:
+      if (wParam == FALSE && lParam != 0) {
+        // Hidden by Windows as its owner is minimised; shown again as it comes back.
+        box->withOwner = true;
+        const LRESULT result = CallWindowProcW(procedure, window, message, wParam, lParam);
+        box->withOwner = false;
+        return result;
+      }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      if ((FromInteger<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0 && !box->withOwner) {
+        PostMessageW(window, LookAgainMessage(), 0, 0);
+      }
+      break;
+    case WM_ACTIVATE:
+      // Wine destroys what it had of the box's X window when another program has destroyed
+      // it, and tells the box nothing. The box loses the keyboard with its X window, and gets
+      // it back once the window manager has given it to the board, whose box it is: looked at
+      // after each, it is found gone. A box that is not active when its X window goes is found
+      // gone as soon as the player comes back to the game, which activates it.
+      PostMessageW(window, LookAgainMessage(), 0, 0);
+      break;
+    case WM_NCDESTROY:
+      RemovePropW(window, kOpeningProperty);
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcW(procedure, window, message, wParam, lParam);
+}
+
+void Watch(HWND window, Opening& box) {
+  box.box = window;
+  SetPropW(window, kOpeningProperty, &box);
+  box.procedure = FromInteger<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BoxProcedure)));
+  static_cast<void>(TakenAway(box));
+}
 
 // The box is moved as it is activated, when it has its size and before it is seen. Earlier, as
 // it is created, it has no size yet, and Windows would centre it afterwards anyway.
@@ -59,6 +150,7 @@ LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
     auto* box = FromInteger<HWND>(wParam);
     if (IsMessageBox(box)) {
       opening->placed = true;
+      Watch(box, *opening);
       if (opening->renamed) {
         for (std::size_t i = 0; i < opening->captions.size(); ++i) {
           const int id = opening->buttons->ids.at(i);

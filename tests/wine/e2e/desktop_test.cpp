@@ -4,7 +4,8 @@
 // X server, beyond what every build plays (scenarios_test.cpp): task bars list the game once, as
 // the board under the game's name and icon, above the ordinary windows with what belongs to it;
 // the command line is answered where the game was started from (a pipe, a console, else a
-// message box).
+// message box); a message that another program takes away is closed as by its close button, and
+// the game goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -239,6 +240,37 @@ TEST(WindowsDesktop, StartedWithNoConsoleTheCommandLineIsAnsweredInAMessageBox) 
     })) << "Return did not close the box";
     EXPECT_EQ(code, c.code) << started->Output();
     EXPECT_EQ(started->Output(), "");
+  }
+}
+
+// Lights all seven lamps: the all-lit message opens.
+XClient::Window LightAll(WindowsGame& game) {
+  for (const Point& lamp : kBoardLamps) game.ClickAt(game.Board(), lamp);
+  return game.X().WaitForWindow(kMessageTitle);
+}
+
+// Another program takes the message away: under Wine, a window tool's "close" destroys its X
+// window; on Windows, any program may hide it. The game goes on as after its close button: the
+// board is cleared, the pattern stage begins, and "Ende" still ends the game.
+TEST(WindowsDesktop, AMessageTakenAwayByAnotherProgramIsClosedAndTheGameGoesOn) {
+  for (const bool destroyed : {true, false}) {
+    SCOPED_TRACE(destroyed ? "its X window destroyed" : "hidden by a Windows program");
+    WindowsGame game;
+    XClient& x = game.X();
+    const XClient::Window message = LightAll(game);
+    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(message); }));
+    if (destroyed) {
+      x.DestroyWindow(message);
+    } else {
+      const auto hide = StartWine(CurrentWineSession(), LAMPENRING_HIDE_PROBE, {kMessageTitle});
+      ASSERT_EQ(hide->WaitForExit(std::chrono::seconds(20)), 0) << "found no message to hide";
+    }
+    EXPECT_TRUE(game.WaitForBoard(0U)) << "the board is cleared";
+    const XClient::Window pattern = game.PatternWindow();
+    EXPECT_TRUE(WaitUntil([&] { return x.Viewable(pattern); })) << "the pattern stage begins";
+    EXPECT_FALSE(x.FindWindow(kMessageTitle).has_value());
+    game.ClickAt(game.Board(), kEnde);
+    EXPECT_EQ(game.Game().WaitForExit(std::chrono::seconds(10)), 0) << game.Game().Output();
   }
 }
 
