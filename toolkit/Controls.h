@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "toolkit/Classes.h"
@@ -23,6 +24,17 @@ struct ShapeLayout;
 }  // namespace core
 
 enum TCursor : int { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crHandPoint = -21 };
+
+// What a screen reader is told a control is. By default a push button is a button, a label is
+// text, and a shape is nothing (a picture).
+enum class TAccessibleRole {
+  arDefault,
+  arNone,          // left out
+  arButton,        // pressed to do something
+  arToggleButton,  // pressed, and shows whether it is on
+  arIndicator,     // shows whether something is on, and is not pressed
+  arStaticText,
+};
 
 class TControl : public TComponent {
  public:
@@ -51,6 +63,12 @@ class TControl : public TComponent {
   // were created), and Space or Return then press it as a left click does.
   [[nodiscard]] bool GetTabStop() const { return tab_stop_; }
   void SetTabStop(bool value) { tab_stop_ = value; }
+  // What a screen reader calls the control (its caption, where it has one and this is empty),
+  // and what it is to the reader.
+  [[nodiscard]] std::string GetAccessibleName() const { return accessible_name_; }
+  void SetAccessibleName(std::string value) { accessible_name_ = std::move(value); }
+  [[nodiscard]] TAccessibleRole GetAccessibleRole() const { return accessible_role_; }
+  void SetAccessibleRole(TAccessibleRole value) { accessible_role_ = value; }
 
   Prop<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
   Prop<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
@@ -61,6 +79,16 @@ class TControl : public TComponent {
   Prop<TControl, bool, &TControl::GetShowHint, &TControl::SetShowHint> ShowHint{this};
   Prop<TControl, TCursor, &TControl::GetCursor, &TControl::SetCursor> Cursor{this};
   Prop<TControl, bool, &TControl::GetTabStop, &TControl::SetTabStop> TabStop{this};
+  Prop<TControl, std::string, &TControl::GetAccessibleName, &TControl::SetAccessibleName>
+      AccessibleName{this};
+  Prop<TControl, TAccessibleRole, &TControl::GetAccessibleRole, &TControl::SetAccessibleRole>
+      AccessibleRole{this};
+
+  // As a screen reader sees the control: its role with the default worked out, its name, and
+  // whether it is on (a toggle or an indicator).
+  [[nodiscard]] virtual TAccessibleRole ReaderRole() const;
+  [[nodiscard]] virtual std::string ReaderName() const { return accessible_name_; }
+  [[nodiscard]] virtual bool ReaderChecked() const { return false; }
 
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
@@ -108,6 +136,8 @@ class TControl : public TComponent {
   bool tab_stop_ = false;
 
  private:
+  std::string accessible_name_;
+  TAccessibleRole accessible_role_ = TAccessibleRole::arDefault;
   std::string hint_;
   TCursor cursor_ = crDefault;
 };
@@ -123,6 +153,13 @@ class TShape : public TControl {
   [[nodiscard]] TShapeType GetShape() const { return shape_; }
   void SetShape(TShapeType value);
   Prop<TShape, TShapeType, &TShape::GetShape, &TShape::SetShape> Shape{this};
+  // A shape that stands for something on or off (a lamp) is on to a screen reader while its
+  // brush has this colour.
+  std::optional<TColor> AccessibleOnColor;
+
+  [[nodiscard]] bool ReaderChecked() const override {
+    return AccessibleOnColor.has_value() && Brush.GetColor() == *AccessibleOnColor;
+  }
 
   void Paint(backend::Painter& painter, const TRect& area) const override;
 
@@ -149,6 +186,8 @@ class TLabel : public TControl {
   Prop<TLabel, TColor, &TLabel::GetColor, &TLabel::SetColor> Color{this};
   Prop<TLabel, bool, &TLabel::GetTransparent, &TLabel::SetTransparent> Transparent{this};
 
+  [[nodiscard]] TAccessibleRole ReaderRole() const override;
+  [[nodiscard]] std::string ReaderName() const override;
   void Paint(backend::Painter& painter, const TRect& area) const override;
 
  private:
@@ -168,6 +207,8 @@ class TButton : public TControl {
 
   Prop<TButton, std::string, &TButton::GetCaption, &TButton::SetCaption> Caption{this};
 
+  [[nodiscard]] TAccessibleRole ReaderRole() const override;
+  [[nodiscard]] std::string ReaderName() const override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseEnter() override;

@@ -130,6 +130,10 @@ class TForm : public TComponent, private backend::WindowEvents {
   void SetBorderStyle(TFormBorderStyle value);
   [[nodiscard]] TPosition GetPosition() const { return position_; }
   void SetPosition(TPosition value) { position_ = value; }
+  // What a screen reader calls the form's window (the caption, where this is empty; the
+  // application's title for the main form).
+  [[nodiscard]] std::string GetAccessibleName() const { return accessible_name_; }
+  void SetAccessibleName(std::string value) { accessible_name_ = std::move(value); }
   // Creates the native window on first use; it then stays the same for the form's whole life.
   [[nodiscard]] THandle GetHandle() const;
 
@@ -145,6 +149,8 @@ class TForm : public TComponent, private backend::WindowEvents {
   Prop<TForm, TFormStyle, &TForm::GetFormStyle, &TForm::SetFormStyle> FormStyle{this};
   Prop<TForm, TFormBorderStyle, &TForm::GetBorderStyle, &TForm::SetBorderStyle> BorderStyle{this};
   Prop<TForm, TPosition, &TForm::GetPosition, &TForm::SetPosition> Position{this};
+  Prop<TForm, std::string, &TForm::GetAccessibleName, &TForm::SetAccessibleName> AccessibleName{
+      this};
   Prop<TForm, THandle, &TForm::GetHandle, nullptr> Handle{this};
 
   TNotifyEvent OnCreate;
@@ -174,6 +180,8 @@ class TForm : public TComponent, private backend::WindowEvents {
   // A press that the form will not see the end of (a modal message took it) ends here: the
   // control that holds the pointer gets the releases of the buttons no longer held.
   void EndPressesNoLongerHeld();
+  // Tells the platform's screen readers that something of a control changed.
+  void ReaderChanged(const TControl& control, backend::AccessibleChange change);
 
  protected:
   // A form class publishes its control fields and handlers here.
@@ -198,6 +206,10 @@ class TForm : public TComponent, private backend::WindowEvents {
   void CloseRequested() override;
   bool KeyDown(TKey key, TShiftState shift) override;
   void FocusChanged(bool focused) override;
+  std::string ReaderName() override;
+  std::vector<backend::AccessibleItem> ReaderItems() override;
+  void ReaderPress(std::size_t id) override;
+
   void Focus(TControl* control);
   // The ring shows once the player uses the keys, and goes again with a press of the mouse.
   void ShowFocusRing(bool shown);
@@ -224,6 +236,7 @@ class TForm : public TComponent, private backend::WindowEvents {
   TPoint last_pointer_;
   TColor color_ = clBtnFace;
   std::string caption_;
+  std::string accessible_name_;
   TFormStyle form_style_ = fsNormal;
   TFormBorderStyle border_style_ = bsSizeable;
   TPosition position_ = poDesignedPosition;

@@ -46,6 +46,9 @@ class FakeWindow final : public toolkit::backend::NativeWindow {
   void SetCursor(toolkit::TCursor c) override { cursor = c; }
   void StandForApplication(const std::string& title) override { listedAs = title; }
   void BelongTo(toolkit::backend::NativeWindow& main) override { owner = &main; }
+  void AccessibleChanged(std::size_t id, toolkit::backend::AccessibleChange change) override {
+    readerChanges.emplace_back(id, change);
+  }
 
   // Paints what was invalidated, as a platform's next turn would.
   void PaintInvalidated();
@@ -64,6 +67,7 @@ class FakeWindow final : public toolkit::backend::NativeWindow {
   toolkit::TCursor cursor = toolkit::crDefault;
   std::optional<std::string> listedAs;  // stands for the application under this title
   toolkit::backend::NativeWindow* owner = nullptr;
+  std::vector<std::pair<std::size_t, toolkit::backend::AccessibleChange>> readerChanges;
   toolkit::core::PixelBuffer pixels;  // the client, 0x00RRGGBB
   int repaints = 0;
 };

@@ -67,13 +67,15 @@ class TKeysForm : public TForm {
 
 const char* const kDefinition = R"({
   "class": "TKeysForm",
-  "properties": {"ClientWidth": 300, "ClientHeight": 120, "Color": "clWhite"},
+  "properties": {"ClientWidth": 300, "ClientHeight": 120, "Color": "clWhite",
+                 "Caption": "Keys", "AccessibleName": "Tasten"},
   "controls": [
     {"class": "TShape", "name": "Disc", "properties": {"Left": 0, "Top": 0, "Width": 300,
      "Height": 120, "Brush": {"Color": "clGreen"}, "OnMouseDown": "Down"}},
     {"class": "TShape", "name": "Lamp1", "properties": {"Left": 10, "Top": 10, "Width": 40,
      "Height": 40, "Shape": "stCircle", "TabStop": true, "OnMouseDown": "Down",
-     "OnMouseUp": "Up"}},
+     "OnMouseUp": "Up", "AccessibleRole": "arToggleButton", "AccessibleName": "Lampe 1",
+     "AccessibleOnColor": "clYellow"}},
     {"class": "TShape", "name": "Lamp2", "properties": {"Left": 70, "Top": 10, "Width": 40,
      "Height": 40, "Shape": "stCircle", "TabStop": true, "OnMouseDown": "Down",
      "OnMouseUp": "Up"}},
@@ -83,7 +85,8 @@ const char* const kDefinition = R"({
     {"class": "TLabel", "name": "Text", "properties": {"Left": 10, "Top": 70, "Width": 60,
      "Height": 20, "Caption": "text"}},
     {"class": "TLabel", "name": "Quit", "properties": {"Left": 200, "Top": 70, "Width": 60,
-     "Height": 30, "Caption": "Ende", "TabStop": true, "OnClick": "Clicked"}},
+     "Height": 30, "Caption": "Ende", "TabStop": true, "OnClick": "Clicked",
+     "AccessibleRole": "arButton"}},
     {"class": "TButton", "name": "Hidden", "properties": {"Left": 200, "Top": 10, "Width": 60,
      "Height": 25, "Caption": "hidden", "Visible": false, "OnClick": "Clicked"}}
   ]})";
@@ -226,6 +229,49 @@ TEST_F(KeysTest, TheRingShowsOnlyOnceAKeyIsUsedAndGoesWithAPressOfTheMouse) {
   const std::vector<TPixel> quit = Shown();
   const TRect square = TForm::FocusRingArea(*form_->Quit);
   EXPECT_EQ(quit.at(static_cast<std::size_t>(square.top * 300 + square.left)) & 0xFFFFFFU, 0U);
+}
+
+// What a screen reader is told: the form's name, the controls that have a role with their
+// names, states and places, the focus; a reader's press is a press; changes are told.
+TEST_F(KeysTest, AScreenReaderGetsNamesRolesStatesAndPressesAsTheKeysDo) {
+  using backend::AccessibleChange;
+  using backend::AccessibleItem;
+  EXPECT_EQ(Events().ReaderName(), "Tasten");
+  const auto items = [&] {
+    std::vector<std::string> seen;
+    for (const AccessibleItem& i : Events().ReaderItems()) {
+      std::ostringstream out;
+      out << i.name << " role" << static_cast<int>(i.role) << (i.checked ? " on" : "")
+          << (i.focusable ? " focusable" : "") << (i.focused ? " focused" : "") << " "
+          << i.bounds.left << "," << i.bounds.top;
+      seen.push_back(out.str());
+    }
+    return seen;
+  };
+  // The disc and the lamps without a role are pictures: left out. The hidden button too.
+  EXPECT_EQ(items(), (std::vector<std::string>{"Lampe 1 role3 focusable 10,10", "text role5 10,70",
+                                               "Ende role2 focusable 200,70"}));
+  window_->readerChanges.clear();  // what the definition's loading told
+  form_->Lamp1->Brush.Color = clYellow;
+  Key(TKey::Tab);
+  EXPECT_EQ(items().front(), "Lampe 1 role3 on focusable focused 10,10");
+  // Each change told once, under the lamp's id (its place among the form's controls).
+  const std::vector<std::pair<std::size_t, AccessibleChange>> told = {{1, AccessibleChange::State},
+                                                                      {1, AccessibleChange::Focus}};
+  EXPECT_EQ(window_->readerChanges, told);
+  window_->readerChanges.clear();
+  // A press through the reader is the press of Space; only what can be pressed is.
+  Events().ReaderPress(1);
+  Events().ReaderPress(4);  // the text: nothing
+  Events().ReaderPress(5);  // Ende
+  Events().ReaderPress(99);
+  EXPECT_EQ(TakeLog(),
+            (std::vector<std::string>{"down Lamp1 b0 20,20", "up Lamp1 b0 20,20", "click Quit"}));
+  // What is hidden goes, and the reader is told.
+  form_->Quit->Visible = false;
+  EXPECT_EQ(items().size(), 2U);
+  EXPECT_EQ(window_->readerChanges.back(),
+            (std::pair<std::size_t, AccessibleChange>{5, AccessibleChange::Shown}));
 }
 
 }  // namespace

@@ -50,6 +50,20 @@ class Painter {
                           std::string_view utf8) = 0;
 };
 
+// A control of a form as a screen reader is told of it.
+struct AccessibleItem {
+  std::size_t id = 0;  // the same for the control as long as its form lives
+  TAccessibleRole role = TAccessibleRole::arNone;
+  std::string name;
+  TRect bounds;  // in the window's client coordinates
+  bool checked = false;
+  bool focusable = false;
+  bool focused = false;  // it has the focus of its form, and the form the window's
+};
+
+// What changed of an item, for a back end to tell screen readers.
+enum class AccessibleChange { State, Focus, Shown };
+
 // What a native window hands the core: its paints and the input it gets. Positions are in the
 // window's client coordinates, as the event itself gives them.
 class WindowEvents {
@@ -68,6 +82,12 @@ class WindowEvents {
   virtual bool KeyDown(TKey key, TShiftState shift) = 0;
   // The window has got the keyboard focus, or lost it.
   virtual void FocusChanged(bool focused) = 0;
+  // The form as a screen reader sees it: its name, and the controls that have something to say
+  // to a reader (shown, with a role), bottom first.
+  [[nodiscard]] virtual std::string ReaderName() = 0;
+  [[nodiscard]] virtual std::vector<AccessibleItem> ReaderItems() = 0;
+  // A reader's "press" of an item: what Space does with it focused.
+  virtual void ReaderPress(std::size_t id) = 0;
 };
 
 // One top-level window of the platform. Its handle, once made, stays the same for its whole life.
@@ -99,6 +119,9 @@ class NativeWindow {
   virtual void StandForApplication(const std::string& title) = 0;
   // Part of the application `main` stands for: no entry of its own in task bars and switchers.
   virtual void BelongTo(NativeWindow& main) = 0;
+  // An item of the form changed for a screen reader. Only a back end that speaks to readers
+  // has anything to do with it.
+  virtual void AccessibleChanged(std::size_t /*id*/, AccessibleChange /*change*/) {}
 };
 
 // A message box as the core asks for it; the platform draws it its own way.

@@ -39,6 +39,9 @@ void TControl::SetVisible(bool value) {
   if (value == visible_) return;
   visible_ = value;
   form_->InvalidateRect(BoundsRect());
+  if (ReaderRole() != TAccessibleRole::arNone) {
+    form_->ReaderChanged(*this, backend::AccessibleChange::Shown);
+  }
 }
 
 void TControl::SetCursor(TCursor value) {
@@ -52,6 +55,31 @@ void TControl::Invalidate() {
 
 void TControl::Repaint() {
   if (visible_) form_->RepaintRect(BoundsRect());
+}
+
+TAccessibleRole TControl::ReaderRole() const {
+  const TAccessibleRole role = GetAccessibleRole();
+  return role == TAccessibleRole::arDefault ? TAccessibleRole::arNone : role;
+}
+
+TAccessibleRole TLabel::ReaderRole() const {
+  const TAccessibleRole role = GetAccessibleRole();
+  return role == TAccessibleRole::arDefault ? TAccessibleRole::arStaticText : role;
+}
+
+std::string TLabel::ReaderName() const {
+  const std::string name = GetAccessibleName();
+  return name.empty() ? caption_ : name;
+}
+
+TAccessibleRole TButton::ReaderRole() const {
+  const TAccessibleRole role = GetAccessibleRole();
+  return role == TAccessibleRole::arDefault ? TAccessibleRole::arButton : role;
+}
+
+std::string TButton::ReaderName() const {
+  const std::string name = GetAccessibleName();
+  return name.empty() ? caption_ : name;
 }
 
 void TControl::Click() {
@@ -85,7 +113,13 @@ void TControl::CancelPress(TMouseButton Button, TShiftState Shift, int X, int Y)
 // TShape
 
 TShape::TShape(TForm* AOwner)
-    : TControl(AOwner), Brush([this] { Invalidate(); }), Pen([this] { Invalidate(); }) {}
+    : TControl(AOwner),
+      Brush([this] {
+        Invalidate();
+        // A lamp's colour is whether it is on, for a screen reader too.
+        if (AccessibleOnColor) Form()->ReaderChanged(*this, backend::AccessibleChange::State);
+      }),
+      Pen([this] { Invalidate(); }) {}
 
 TShape::~TShape() = default;
 

@@ -232,6 +232,8 @@ class Loader {
         form_.SetColor(Color(v, k));
       } else if (name == "Caption") {
         form_.SetCaption(String(v, k));
+      } else if (name == "AccessibleName") {
+        form_.SetAccessibleName(String(v, k));
       } else if (name == "BorderStyle") {
         form_.SetBorderStyle(Enum(v, k, core::kBorderStyles));
       } else if (name == "Position") {
@@ -294,6 +296,10 @@ class Loader {
       control.SetCursor(Enum(v, k, core::kCursors));
     } else if (name == "TabStop") {
       control.SetTabStop(Bool(v, k));
+    } else if (name == "AccessibleName") {
+      control.SetAccessibleName(String(v, k));
+    } else if (name == "AccessibleRole") {
+      control.SetAccessibleRole(Enum(v, k, core::kAccessibleRoles));
     } else if (name == "OnMouseDown") {
       control.OnMouseDown = Bind<TMouseEvent>(v, k);
     } else if (name == "OnMouseUp") {
@@ -316,6 +322,8 @@ class Loader {
   void ShapeProperty(TShape& shape, const std::string& name, const Json& v, const std::string& k) {
     if (name == "Shape") {
       shape.SetShape(Enum(v, k, core::kShapeTypes));
+    } else if (name == "AccessibleOnColor") {
+      shape.AccessibleOnColor = Color(v, k);
     } else if (name == "Brush") {
       for (const auto& [key, value] : Object(v, k).items()) {
         const std::string bk = k + "." + key;

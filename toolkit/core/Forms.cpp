@@ -383,7 +383,9 @@ void TForm::ShowFocusRing(bool shown) {
 void TForm::Focus(TControl* control) {
   if (TControl* before = ActiveControl()) InvalidateRect(FocusRingArea(*before));
   focused_ = control;
-  if (control != nullptr) InvalidateRect(FocusRingArea(*control));
+  if (control == nullptr) return;
+  InvalidateRect(FocusRingArea(*control));
+  ReaderChanged(*control, backend::AccessibleChange::Focus);
 }
 
 void TForm::FocusChanged(bool focused) {
@@ -436,6 +438,43 @@ void TForm::PaintFocusRing(backend::Painter& painter, const TRect& area) const {
       span(cx + innerHalf, cx + outerHalf);
     }
   }
+}
+
+// -- screen readers ---------------------------------------------------------------------------
+
+std::string TForm::ReaderName() {
+  if (Application->MainForm() == this && !Application->Title.empty()) return Application->Title;
+  return accessible_name_.empty() ? caption_ : accessible_name_;
+}
+
+std::vector<backend::AccessibleItem> TForm::ReaderItems() {
+  std::vector<backend::AccessibleItem> items;
+  const TControl* active = window_focused_ ? ActiveControl() : nullptr;
+  for (std::size_t id = 0; id < controls_.size(); ++id) {
+    const TControl& control = *controls_[id];
+    const TAccessibleRole role = control.ReaderRole();
+    if (!control.GetVisible() || role == TAccessibleRole::arNone) continue;
+    items.push_back({id, role, control.ReaderName(), control.BoundsRect(), control.ReaderChecked(),
+                     control.GetTabStop(), &control == active});
+  }
+  return items;
+}
+
+void TForm::ReaderPress(std::size_t id) {
+  if (id >= controls_.size() || Application->ModalMessageOpen()) return;
+  TControl& control = *controls_[id];
+  const TAccessibleRole role = control.ReaderRole();
+  if (!control.GetVisible() ||
+      (role != TAccessibleRole::arButton && role != TAccessibleRole::arToggleButton)) {
+    return;
+  }
+  PressWithKeys(control);
+}
+
+void TForm::ReaderChanged(const TControl& control, backend::AccessibleChange change) {
+  const auto found = std::find(controls_.begin(), controls_.end(), &control);
+  if (found == controls_.end()) return;
+  native_->AccessibleChanged(static_cast<std::size_t>(found - controls_.begin()), change);
 }
 
 void TForm::PressWithKeys(TControl& control) {

@@ -55,6 +55,15 @@ inline constexpr NameTable<TShapeType, 4> kShapeTypes{{{
     {"stCircle", TShapeType::stCircle},
 }}};
 
+inline constexpr NameTable<TAccessibleRole, 6> kAccessibleRoles{{{
+    {"arDefault", TAccessibleRole::arDefault},
+    {"arNone", TAccessibleRole::arNone},
+    {"arButton", TAccessibleRole::arButton},
+    {"arToggleButton", TAccessibleRole::arToggleButton},
+    {"arIndicator", TAccessibleRole::arIndicator},
+    {"arStaticText", TAccessibleRole::arStaticText},
+}}};
+
 inline constexpr NameTable<TCursor, 5> kCursors{{{
     {"crDefault", crDefault},
     {"crArrow", crArrow},
