@@ -14,6 +14,10 @@ namespace {
 constexpr wchar_t kFormClass[] = L"LampenringForm";
 constexpr DWORD kBorderedStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kBorderlessStyle = WS_POPUP;
+// A window that belongs to another takes clicks and leaves the keyboard to the window it
+// belongs to: neither a click nor a window manager activates it (Wine refuses the window
+// manager's focus for it, and keeps it out of task bars and pagers).
+constexpr DWORD kOwnedExStyle = WS_EX_NOACTIVATE;
 // The window's own message: what was invalidated in the last turn goes to Windows.
 constexpr UINT kInvalidated = WM_APP + 1;
 
@@ -32,6 +36,31 @@ HCURSOR CursorHandle(TCursor cursor) {
       return LoadCursorW(nullptr, IDC_IBEAM);
     default:
       return LoadCursorW(nullptr, IDC_ARROW);
+  }
+}
+
+TKey KeyOf(WPARAM virtualKey) {
+  switch (virtualKey) {
+    case VK_TAB:
+      return TKey::Tab;
+    case VK_RETURN:
+      return TKey::Return;
+    case VK_ESCAPE:
+      return TKey::Escape;
+    case VK_SPACE:
+      return TKey::Space;
+    case VK_LEFT:
+      return TKey::Left;
+    case VK_UP:
+      return TKey::Up;
+    case VK_RIGHT:
+      return TKey::Right;
+    case VK_DOWN:
+      return TKey::Down;
+    case VK_F6:
+      return TKey::F6;
+    default:
+      return TKey::Other;
   }
 }
 
@@ -93,7 +122,8 @@ void FormWindow::Create() {
   // Made as the form has been described so far, in one go: the window system sees one window
   // of its final style, size and place, not a framed one that is reshaped five times.
   const DWORD style = StyleFor(design_.borderless);
-  const DWORD exStyle = design_.topmost ? WS_EX_TOPMOST : 0;
+  const DWORD exStyle =
+      (design_.topmost ? WS_EX_TOPMOST : 0) | (owner_ != nullptr ? kOwnedExStyle : 0);
   const RECT frame = DesignedFrame(style, exStyle);
   HWND owner = owner_ != nullptr ? owner_->Hwnd() : nullptr;
   CreateWindowExW(exStyle, kFormClass, design_.caption.c_str(), style, design_.position.x,
@@ -133,8 +163,18 @@ FormWindow* FormWindow::Of(HWND hwnd) {
 // -- the window as the core sees it ---------------------------------------------------------------
 
 void FormWindow::SetVisible(bool visible) {
-  if (!visible && hwnd_ == nullptr) return;
-  ShowWindow(Hwnd(), visible ? SW_SHOW : SW_HIDE);
+  if (!visible) {
+    if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+    return;
+  }
+  HWND active = GetActiveWindow();
+  // Shown as the active window: Wine lets the window manager manage only a window that is
+  // activated as it is shown (and only a managed one stays out of task bars and above its owner).
+  ShowWindow(Hwnd(), SW_SHOW);
+  // A window that belongs to another gives it the keyboard back, where it had it.
+  if (owner_ != nullptr && active != nullptr && active == owner_->Existing()) {
+    SetActiveWindow(active);
+  }
 }
 
 bool FormWindow::Visible() const {
@@ -325,6 +365,7 @@ void FormWindow::BelongTo(backend::NativeWindow& main) {
   owner_ = owner;
   if (hwnd_ != nullptr) {
     SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_->Hwnd()));
+    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(ExStyle(hwnd_) | kOwnedExStyle));
   }
 }
 
@@ -548,6 +589,19 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSELEAVE:
       tracking_leave_ = false;
       events_.MouseLeave();
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // Every key goes to the form first; what it has no use for is Windows' (Alt+F4, say).
+      if (events_.KeyDown(KeyOf(wParam), KeyboardShiftState() & (ssShift | ssAlt | ssCtrl))) {
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      events_.FocusChanged(true);
+      return 0;
+    case WM_KILLFOCUS:
+      events_.FocusChanged(false);
       return 0;
     case WM_CLOSE:
       // The form decides: it hides its window, and the main form's closing ends the game.

@@ -53,6 +53,9 @@ class WindowsGame : public ScreenPlayer {
         x_(session_.Display()),
         game_(StartWine(session_, LAMPENRING_WINDOWS_EXE)) {
     WaitForStart(*game_, std::chrono::seconds(20));
+    // Started as the player starts it: the window manager gives the new board the keyboard, a
+    // moment after it shows.
+    WaitUntil([&] { return x_.ActiveWindow() == Board(); });
   }
   ~WindowsGame() override {
     // Whatever a test left held is let go, for the tests after it on the same screen.
