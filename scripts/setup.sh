@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Installs what Lampenring needs and is not there yet (Debian 12, apt-get). As root, or through
 # sudo. Quick when everything is already installed.
-#   scripts/setup.sh play|test|bench|package|windows [--dry-run]
+#   scripts/setup.sh play|test|bench|package|windows|web [--dry-run]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -17,7 +17,8 @@ tests=(googletest libgtest-dev xvfb xauth openbox libx11-dev libxext-dev libxtst
        xdotool imagemagick strace desktop-file-utils appstream man-db binutils-mingw-w64-x86-64
        dpkg-dev file clang-format clang-tidy
        g++-mingw-w64-x86-64-posix libxml2-utils lintian reuse x11-xserver-utils dbus
-       mutter kwin-x11 kwin-style-breeze metacity wine wine64 nsis zip fontconfig)
+       mutter kwin-x11 kwin-style-breeze metacity wine wine64 nsis zip fontconfig
+       emscripten fonttools python3-brotli chromium chromium-driver libpng-dev)
 
 case $purpose in
   play) wanted=("${build[@]}" "${run[@]}") ;;
@@ -29,8 +30,10 @@ case $purpose in
   # installer; and Wine to start the exe here.
   windows) wanted=(cmake ninja-build nlohmann-json3-dev g++-mingw-w64-x86-64-posix
                    binutils-mingw-w64-x86-64 nsis wine wine64 fonts-liberation) ;;
+  # The page (scripts/web.sh): Emscripten, and fonttools to cut the carried face down for it.
+  web) wanted=(cmake ninja-build nlohmann-json3-dev emscripten fonttools python3-brotli) ;;
   -h|--help) script_help; exit 0 ;;
-  *) echo "setup.sh: unknown purpose '$purpose' (play, test, bench, package or windows)" >&2
+  *) echo "setup.sh: unknown purpose '$purpose' (play, test, bench, package, windows or web)" >&2
      exit 2 ;;
 esac
 

@@ -209,7 +209,7 @@ TEST_F(InputTest, AHintShowsOnceThePointerRestsAndGoesWhenItLeaves) {
 }
 
 TEST_F(InputTest, AMessageOpenedByAPressTakesNoInputAndEndsThePressIfItsButtonWentUp) {
-  form_->onPressA = [this] { MessageDlgPos("Fertig", mtInformation, mbOK, 0, 5, 6); };
+  form_->onPressA = [] { MessageDlgPos("Fertig", mtInformation, mbOK, 0, 5, 6); };
   platform().onMessage = [this](const backend::MessageRequest& request) {
     EXPECT_EQ(request.title, "Information");
     EXPECT_EQ(request.text, "Fertig");

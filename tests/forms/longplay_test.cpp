@@ -32,11 +32,12 @@ using testing_support::PressesFor;
 
 // The process's peak resident set since the last Reset, in KiB. Linux keeps the peak itself
 // (VmHWM) and starts it afresh on request; Windows keeps a peak that cannot be reset, so there
-// the largest working set seen at each Sample stands in for it.
+// the largest working set seen at each Sample stands in for it, and in a page the size of the
+// wasm's memory, which only ever grows.
 class PeakMemory {
  public:
   bool Reset() {
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
     peak_ = 0;
     Sample();
     return peak_ > 0;
@@ -54,11 +55,14 @@ class PeakMemory {
     if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) != FALSE) {
       peak_ = std::max(peak_, static_cast<long>(counters.WorkingSetSize / 1024));
     }
+#elif defined(__EMSCRIPTEN__)
+    // Pages of 64 KiB.
+    peak_ = std::max(peak_, static_cast<long>(__builtin_wasm_memory_size(0) * 64));
 #endif
   }
 
   [[nodiscard]] long PeakKiB() const {
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
     return peak_;
 #else
     std::ifstream status("/proc/self/status");

@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// Before the game's code: a browser that cannot run it says so in one sentence; the carried
+// faces load beside the wasm, and the game starts once both are there; when it ends, the page
+// says so and offers another game.
+'use strict';
+
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+(function() {
+  var notice = function(text) {
+    var p = document.getElementById('lampenring-notice');
+    if (!p) return;
+    p.textContent = text;
+    p.hidden = false;
+  };
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    notice('Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser kann es nicht.');
+    throw new Error('no WebAssembly');
+  }
+  Module.preRun = (Module.preRun || []).concat([function() {
+    if (!document.fonts || !document.fonts.load) return;
+    addRunDependency('lampenring-fonts');
+    var done = function() { removeRunDependency('lampenring-fonts'); };
+    // The labels' faces: the text is measured and drawn in them from the first paint on.
+    Promise.all([document.fonts.load('bold 13px "Lampenring Sans"'),
+                 document.fonts.load('13px "Lampenring Sans"')]).then(done, done);
+  }]);
+  Module.onExit = function() {
+    var ended = document.getElementById('lampenring-ended');
+    if (!ended) return;
+    ended.hidden = false;
+    var again = document.getElementById('lampenring-again');
+    again.addEventListener('click', function() { location.reload(); });
+    again.focus();
+  };
+  Module.onAbort = function() {
+    notice('Lampenring ist auf einen Fehler gestoßen und musste anhalten; ein Neuladen der Seite startet es neu.');
+  };
+})();

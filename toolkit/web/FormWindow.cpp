@@ -1,0 +1,230 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// A form's window on the web: one <canvas>, position: fixed, painted by the core into the
+// window's own pixels and handed to the canvas from there; the colour key as alpha 0 and a clip
+// path of the key's shape, so that what is keyed is neither seen nor hit.
+#include <algorithm>
+#include <utility>
+
+#include "WebBackend.h"
+
+namespace toolkit::web {
+
+namespace {
+
+// Stacking: creation order within the ordinary windows and within those that stay on top; the
+// hint and the messages lie above both (Page.css).
+constexpr int kOrdinaryLayer = 10;
+constexpr int kOnTopLayer = 1000;
+
+std::vector<FormWindow*>& Windows() {
+  static std::vector<FormWindow*> windows;
+  return windows;
+}
+
+int NextId() {
+  static int last = 0;
+  return ++last;
+}
+
+const char* CssCursor(TCursor cursor) {
+  switch (cursor) {
+    case crHandPoint:
+      return "pointer";
+    case crCross:
+      return "crosshair";
+    case crIBeam:
+      return "text";
+    case crArrow:
+    case crDefault:
+      break;
+  }
+  return "default";
+}
+
+}  // namespace
+
+FormWindow::FormWindow(backend::WindowEvents& events) : events_(events), id_(NextId()) {
+  lr_window_new(id_);
+  lr_window_layer(id_, kOrdinaryLayer + id_);
+  Windows().push_back(this);
+}
+
+FormWindow::~FormWindow() {
+  std::erase(Windows(), this);
+  lr_window_delete(id_);
+}
+
+FormWindow* FormWindow::Of(int id) {
+  for (FormWindow* window : Windows()) {
+    if (window->id_ == id) return window;
+  }
+  return nullptr;
+}
+
+const std::vector<FormWindow*>& FormWindow::All() {
+  return Windows();
+}
+
+void FormWindow::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (visible) {
+    // Painted whole before it is seen: never a blank canvas for a frame.
+    pending_ = {};
+    Paint({0, 0, size_.width, size_.height});
+  }
+  lr_window_visible(id_, visible ? 1 : 0);
+}
+
+void FormWindow::MoveFrame(TPoint topLeft) {
+  position_ = topLeft;
+  lr_window_move(id_, topLeft.x, topLeft.y);
+}
+
+void FormWindow::SetClientSize(TSize size) {
+  const TSize wanted{std::max(size.width, 0), std::max(size.height, 0)};
+  if (wanted == size_) return;
+  size_ = wanted;
+  pixels_.Resize(size_);
+  rgba_.assign(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height) * 4,
+               0);
+  shape_.Reset(size_);
+  lr_window_size(id_, size_.width, size_.height);
+  if (key_) SendShape();
+  Invalidate({0, 0, size_.width, size_.height});
+}
+
+void FormWindow::SetCaption(const std::string& utf8) {
+  lr_window_label(id_, utf8.c_str());
+}
+
+void FormWindow::SetStayOnTop(bool on) {
+  on_top_ = on;
+  lr_window_layer(id_, (on ? kOnTopLayer : kOrdinaryLayer) + id_);
+}
+
+void FormWindow::SetColorKey(std::optional<TPixel> key) {
+  key_ = key;
+  shape_.Reset(size_);
+  if (!key) lr_window_shape(id_, nullptr, -1);
+  // The alpha of every pixel changes with the key.
+  if (visible_) {
+    Paint({0, 0, size_.width, size_.height});
+  } else {
+    Invalidate({0, 0, size_.width, size_.height});
+  }
+}
+
+void FormWindow::Invalidate(const TRect& area) {
+  // Gathered and painted once per turn of the loop (WebApplication::Turn): a change of several
+  // controls in a row costs one picture.
+  pending_ = pending_.United(area.Intersected({0, 0, size_.width, size_.height}));
+}
+
+void FormWindow::Repaint(const TRect& area) {
+  const TRect r = area.Intersected({0, 0, size_.width, size_.height});
+  if (r.Empty()) return;
+  if (!visible_) {
+    Invalidate(r);
+    return;
+  }
+  Paint(r);
+}
+
+void FormWindow::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  lr_window_cursor(id_, CssCursor(cursor));
+}
+
+void FormWindow::StandForApplication(const std::string& title) {
+  // A page has one entry in the browser's tabs and windows: its title.
+  lr_title(title.c_str());
+}
+
+void FormWindow::PaintPending() {
+  if (pending_.Empty() || !visible_) return;
+  Paint(pending_);
+}
+
+void FormWindow::Paint(const TRect& area) {
+  const TRect r = area.Intersected({0, 0, size_.width, size_.height});
+  if (r.Empty()) return;
+  {
+    WebPainter painter(pixels_.View());
+    painter.SetClip(r);
+    events_.Paint(painter, r);
+  }
+  Show(r);
+  // What was waiting to be painted there has been.
+  if (r.Intersected(pending_) == pending_) pending_ = {};
+  painted_ = painted_.United(r);
+}
+
+void FormWindow::Show(const TRect& area) {
+  const core::PixelView view = pixels_.View();
+  const std::uint32_t key = key_ ? (*key_ & 0x00FFFFFFU) : 0xFFFFFFFFU;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint32_t* from = view.Row(y);
+    std::uint8_t* to =
+        rgba_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width)) * 4;
+    for (int x = area.left; x < area.right; ++x) {
+      const std::uint32_t p = from[x];
+      std::uint8_t* rgba = to + static_cast<std::size_t>(x) * 4;
+      rgba[0] = static_cast<std::uint8_t>(p >> 16U);
+      rgba[1] = static_cast<std::uint8_t>(p >> 8U);
+      rgba[2] = static_cast<std::uint8_t>(p);
+      rgba[3] = p == key ? 0 : 0xFF;
+    }
+  }
+  lr_window_put(id_, rgba_.data(), area.left, area.top, area.Width(), area.Height());
+  if (!key_) return;
+  const TPixel* origin = view.Row(area.top) + area.left;
+  if (shape_.Update(area, origin, view.stride, *key_)) SendShape();
+}
+
+void FormWindow::SendShape() {
+  const std::vector<TRect> rects = shape_.Rects();
+  std::vector<std::int32_t> flat;
+  flat.reserve(rects.size() * 4);
+  for (const TRect& r : rects) flat.insert(flat.end(), {r.left, r.top, r.right, r.bottom});
+  lr_window_shape(id_, flat.data(), static_cast<int>(rects.size()));
+}
+
+const core::PixelBuffer& FormWindow::Painted() {
+  if (visible_) {
+    PaintPending();
+  } else {
+    // A hidden window is not painted; what it would show is.
+    WebPainter painter(pixels_.View());
+    events_.Paint(painter, {0, 0, size_.width, size_.height});
+  }
+  return pixels_;
+}
+
+TRect FormWindow::TakePainted() {
+  return std::exchange(painted_, TRect{});
+}
+
+void FormWindow::Deliver(const Event& event) {
+  const TPoint client{event.x, event.y};
+  const auto shift = static_cast<TShiftState>(event.buttons | event.modifiers);
+  switch (event.kind) {
+    case EventKind::Press:
+      events_.MouseDown(static_cast<TMouseButton>(event.button), shift, client);
+      break;
+    case EventKind::Release:
+      events_.MouseUp(static_cast<TMouseButton>(event.button), shift, client);
+      break;
+    case EventKind::Move:
+      events_.MouseMove(shift, client);
+      break;
+    case EventKind::Leave:
+      events_.MouseLeave();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace toolkit::web

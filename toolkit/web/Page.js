@@ -1,0 +1,399 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// The page's side of the web back end (an Emscripten library): one <canvas> per form, the
+// message as a <dialog>, the hint, and the queue of the page's events that the program's loop
+// waits on. Page handlers only queue; the program does everything else in its own turn.
+'use strict';
+
+var LibraryLampenring = {
+  $LR__postset: 'LR.init();',
+  $LR__deps: ['emscripten_force_exit'],
+  $LR: {
+    queue: [],
+    waiter: null,
+    timer: 0,
+    windows: {},
+    factor: 1,
+    buttons: 0,
+    captured: 0,
+    message: null,
+    measure: null,
+    // The first picture handed to a canvas, on the page's clock (for the benchmark).
+    firstPut: 0,
+
+    init: function() {
+      // The buttons held, wherever the pointer is: also while a message has the page.
+      var track = function(e) { LR.buttons = (e.buttons & 31) << 3; };
+      ['pointerdown', 'pointerup', 'pointermove', 'pointercancel'].forEach(function(type) {
+        window.addEventListener(type, track, true);
+      });
+      window.addEventListener('resize', function() { LR.push([7, 0, 0, 0, 0, 0, 0, 0]); });
+      // main goes to sleep at its first wait, and the page takes its return from there for the
+      // end; the program's real end is when main returns after all.
+      Module['postRun'] = [].concat(Module['postRun'] || [], [function() {
+        if (!Asyncify.currData) return;
+        Asyncify.whenDone().then(function(status) {
+          try {
+            _emscripten_force_exit(status);
+          } catch (e) {
+            if (!(e instanceof ExitStatus)) throw e;
+          }
+        });
+      }]);
+    },
+    push: function(event) {
+      LR.queue.push(event);
+      if (LR.waiter) {
+        var wake = LR.waiter;
+        LR.waiter = null;
+        wake();
+      }
+    },
+    ratio: function() { return window.devicePixelRatio || 1; },
+    // CSS pixels to one of the game's.
+    scale: function() { return LR.factor / LR.ratio(); },
+    modifiers: function(e) { return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0); },
+    // The page's button as the toolkit's (mbLeft, mbRight, mbMiddle, mbExtra1, mbExtra2).
+    button: function(b) { return [0, 2, 1, 3, 4][Math.min(Math.max(b, 0), 4)]; },
+    place: function(w) {
+      var s = LR.scale();
+      var style = w.canvas.style;
+      style.left = (w.x * s) + 'px';
+      style.top = (w.y * s) + 'px';
+      style.width = (w.w * s) + 'px';
+      style.height = (w.h * s) + 'px';
+      if (!w.shape) {
+        style.clipPath = '';
+        return;
+      }
+      // Exact to the pixel: what the clip path leaves out is neither drawn nor hit, and a click
+      // there reaches what lies below.
+      var path = '';
+      for (var i = 0; i < w.shape.length; i += 4) {
+        var l = w.shape[i] * s, t = w.shape[i + 1] * s;
+        var r = w.shape[i + 2] * s, b = w.shape[i + 3] * s;
+        path += 'M' + l + ' ' + t + 'H' + r + 'V' + b + 'H' + l + 'Z';
+      }
+      style.clipPath = path ? "path('" + path + "')" : 'inset(50%)';
+    },
+    at: function(w, e) {
+      var r = w.canvas.getBoundingClientRect();
+      var sx = r.width > 0 ? w.w / r.width : 1, sy = r.height > 0 ? w.h / r.height : 1;
+      return [Math.floor((e.clientX - r.left) * sx), Math.floor((e.clientY - r.top) * sy)];
+    },
+    pointer: function(w, kind, e) {
+      var p = LR.at(w, e);
+      LR.push([kind, w.id, LR.button(e.button), (e.buttons & 31) << 3, p[0], p[1],
+               LR.modifiers(e), 0]);
+    },
+    listen: function(w) {
+      var c = w.canvas;
+      c.addEventListener('pointerdown', function(e) {
+        e.preventDefault();
+        // Held, the pointer stays with this canvas wherever it goes, until the last button is
+        // up: fast drags and releases outside it are not lost.
+        try { c.setPointerCapture(e.pointerId); } catch (ignored) {}
+        LR.captured = w.id;
+        LR.pointer(w, 1, e);
+      });
+      c.addEventListener('pointermove', function(e) {
+        if (e.button >= 0) {
+          // Another button pressed or let go while one is held: the page tells it as a move.
+          LR.pointer(w, (e.buttons & (1 << [0, 2, 1, 3, 4][Math.min(e.button, 4)])) ? 1 : 2, e);
+          return;
+        }
+        LR.pointer(w, 3, e);
+      });
+      c.addEventListener('pointerup', function(e) {
+        e.preventDefault();
+        if (e.buttons === 0) LR.captured = 0;
+        LR.pointer(w, 2, e);
+      });
+      c.addEventListener('pointercancel', function(e) {
+        LR.captured = 0;
+        LR.pointer(w, 2, e);
+      });
+      c.addEventListener('lostpointercapture', function() {
+        if (LR.captured === w.id) LR.captured = 0;
+      });
+      c.addEventListener('pointerleave', function() {
+        if (LR.captured !== w.id) LR.push([4, w.id, 0, 0, 0, 0, 0, 0]);
+      });
+      // The page's own meanings of the buttons (a menu, scrolling, going back) are not the game's.
+      ['contextmenu', 'mousedown', 'mouseup', 'auxclick', 'dragstart', 'selectstart']
+          .forEach(function(type) { c.addEventListener(type, function(e) { e.preventDefault(); }); });
+    },
+    context: function() {
+      if (!LR.measure) LR.measure = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+      return LR.measure;
+    },
+  },
+
+  lr_wait__deps: ['$LR'],
+  lr_wait: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (LR.queue.length) {
+        setTimeout(wakeUp, 0);
+        return;
+      }
+      LR.waiter = wakeUp;
+    });
+  },
+  lr_sleep__deps: ['$LR'],
+  lr_sleep: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
+  },
+  lr_next_event__deps: ['$LR'],
+  lr_next_event: function(out) {
+    if (!LR.queue.length) return 0;
+    HEAP32.set(LR.queue.shift(), out >> 2);
+    return 1;
+  },
+  lr_wake__deps: ['$LR'],
+  lr_wake: function(ms) {
+    if (LR.timer) clearTimeout(LR.timer);
+    LR.timer = 0;
+    if (ms < 0) return;
+    LR.timer = setTimeout(function() {
+      LR.timer = 0;
+      LR.push([5, 0, 0, 0, 0, 0, 0, 0]);
+    }, ms);
+  },
+  lr_now: function() { return performance.now(); },
+  lr_viewport__deps: ['$LR'],
+  lr_viewport: function(size, ratio) {
+    var root = document.documentElement;
+    HEAP32[size >> 2] = root.clientWidth;
+    HEAP32[(size >> 2) + 1] = root.clientHeight;
+    HEAPF64[ratio >> 3] = LR.ratio();
+  },
+  lr_set_factor__deps: ['$LR'],
+  lr_set_factor: function(factor) {
+    LR.factor = factor;
+    for (var id in LR.windows) LR.place(LR.windows[id]);
+  },
+  lr_buttons__deps: ['$LR'],
+  lr_buttons: function() { return LR.buttons; },
+
+  lr_window_new__deps: ['$LR'],
+  lr_window_new: function(id) {
+    var c = document.createElement('canvas');
+    c.className = 'lampenring-form';
+    c.width = 0;
+    c.height = 0;
+    c.hidden = true;
+    c.setAttribute('role', 'img');
+    var w = {id: id, canvas: c, context: c.getContext('2d'), x: 0, y: 0, w: 0, h: 0, shape: null};
+    LR.windows[id] = w;
+    LR.listen(w);
+    document.body.appendChild(c);
+  },
+  lr_window_delete__deps: ['$LR'],
+  lr_window_delete: function(id) {
+    var w = LR.windows[id];
+    if (!w) return;
+    w.canvas.remove();
+    delete LR.windows[id];
+  },
+  lr_window_size__deps: ['$LR'],
+  lr_window_size: function(id, width, height) {
+    var w = LR.windows[id];
+    w.w = width;
+    w.h = height;
+    w.canvas.width = width;
+    w.canvas.height = height;
+    LR.place(w);
+  },
+  lr_window_move__deps: ['$LR'],
+  lr_window_move: function(id, x, y) {
+    var w = LR.windows[id];
+    w.x = x;
+    w.y = y;
+    var s = LR.scale();
+    w.canvas.style.left = (x * s) + 'px';
+    w.canvas.style.top = (y * s) + 'px';
+  },
+  lr_window_visible__deps: ['$LR'],
+  lr_window_visible: function(id, visible) { LR.windows[id].canvas.hidden = !visible; },
+  lr_window_layer__deps: ['$LR'],
+  lr_window_layer: function(id, layer) { LR.windows[id].canvas.style.zIndex = String(layer); },
+  lr_window_cursor__deps: ['$LR'],
+  lr_window_cursor: function(id, css) { LR.windows[id].canvas.style.cursor = UTF8ToString(css); },
+  lr_window_label__deps: ['$LR'],
+  lr_window_label: function(id, text) { LR.windows[id].canvas.setAttribute('aria-label', UTF8ToString(text)); },
+  lr_window_put__deps: ['$LR'],
+  lr_window_put: function(id, rgba, x, y, width, height) {
+    var w = LR.windows[id];
+    if (!w || w.w <= 0 || w.h <= 0) return;
+    var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w.w * w.h * 4), w.w, w.h);
+    w.context.putImageData(data, 0, 0, x, y, width, height);
+    if (!LR.firstPut) {
+      LR.firstPut = performance.now();
+      window.lampenringFirstPaint = LR.firstPut;
+    }
+  },
+  lr_window_shape__deps: ['$LR'],
+  lr_window_shape: function(id, rects, count) {
+    var w = LR.windows[id];
+    w.shape = count < 0 ? null : Array.prototype.slice.call(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
+    LR.place(w);
+  },
+  lr_title: function(text) { document.title = UTF8ToString(text); },
+
+  lr_text_extent__deps: ['$LR'],
+  lr_text_extent: function(font, text, extent) {
+    var context = LR.context();
+    context.font = UTF8ToString(font);
+    var metrics = context.measureText(UTF8ToString(text));
+    HEAP32[extent >> 2] = Math.round(metrics.width);
+    HEAP32[(extent >> 2) + 1] = Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent);
+    HEAP32[(extent >> 2) + 2] = Math.round(metrics.fontBoundingBoxAscent);
+  },
+  lr_text_mask__deps: ['$LR'],
+  lr_text_mask: function(font, text, mask, width, height, origin) {
+    var context = LR.context();
+    var canvas = context.canvas;
+    if (canvas.width < width) canvas.width = width;
+    if (canvas.height < height) canvas.height = height;
+    context.clearRect(0, 0, width, height);
+    context.font = UTF8ToString(font);
+    context.textBaseline = 'alphabetic';
+    context.fillStyle = '#000';
+    var metrics = context.measureText('');
+    context.fillText(UTF8ToString(text), origin, Math.round(metrics.fontBoundingBoxAscent));
+    var pixels = context.getImageData(0, 0, width, height).data;
+    // Canvas text is always smoothed: a pixel at least half covered is the text's, any other is
+    // not, and the text keeps two colours as the other platforms draw it.
+    for (var i = 0, n = width * height; i < n; ++i) HEAPU8[mask + i] = pixels[4 * i + 3] >= 128 ? 1 : 0;
+  },
+
+  lr_hint_show__deps: ['$LR'],
+  lr_hint_show: function(text, size) {
+    var hint = document.getElementById('lampenring-hint');
+    if (!hint) {
+      hint = document.createElement('div');
+      hint.id = 'lampenring-hint';
+      hint.setAttribute('role', 'tooltip');
+      document.body.appendChild(hint);
+    }
+    hint.textContent = UTF8ToString(text);
+    hint.hidden = false;
+    var r = hint.getBoundingClientRect();
+    var s = LR.scale();
+    HEAP32[size >> 2] = Math.ceil(r.width / s);
+    HEAP32[(size >> 2) + 1] = Math.ceil(r.height / s);
+  },
+  lr_hint_move__deps: ['$LR'],
+  lr_hint_move: function(x, y) {
+    var hint = document.getElementById('lampenring-hint');
+    var s = LR.scale();
+    hint.style.left = (x * s) + 'px';
+    hint.style.top = (y * s) + 'px';
+  },
+  lr_hint_hide: function() {
+    var hint = document.getElementById('lampenring-hint');
+    if (hint) hint.hidden = true;
+  },
+
+  lr_message_open__deps: ['$LR'],
+  lr_message_open: function(serial, title, text, icon, buttons, defaultButton, escapeButton) {
+    var dialog = document.createElement('dialog');
+    dialog.className = 'lampenring-message';
+    var head = document.createElement('header');
+    var name = document.createElement('h1');
+    name.textContent = UTF8ToString(title);
+    name.id = 'lampenring-message-title-' + serial;
+    dialog.setAttribute('aria-labelledby', name.id);
+    var close = document.createElement('button');
+    close.type = 'button';
+    close.className = 'lampenring-close';
+    close.setAttribute('aria-label', 'Schließen');
+    close.textContent = '\u00d7';
+    head.appendChild(name);
+    head.appendChild(close);
+    var body = document.createElement('div');
+    body.className = 'lampenring-body';
+    if (icon) {
+      var mark = document.createElement('span');
+      mark.className = 'lampenring-icon lampenring-icon-' + icon;
+      mark.setAttribute('aria-hidden', 'true');
+      mark.textContent = icon === 1 ? 'i' : '!';
+      body.appendChild(mark);
+    }
+    var words = document.createElement('p');
+    words.textContent = UTF8ToString(text);
+    body.appendChild(words);
+    var row = document.createElement('footer');
+    var captions = UTF8ToString(buttons).split('\n');
+    var done = function(result) {
+      if (!dialog.open) return;
+      dialog.close();
+      dialog.remove();
+      if (LR.message === dialog) LR.message = null;
+      LR.push([6, 0, result, 0, 0, 0, 0, serial]);
+    };
+    captions.forEach(function(caption, index) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      // "&Ja": the letter after the ampersand is the key's, not a character of the caption.
+      b.textContent = caption.replace(/&(.)/g, '$1');
+      b.addEventListener('click', function() { done(index); });
+      if (index === defaultButton) b.autofocus = true;
+      row.appendChild(b);
+    });
+    close.addEventListener('click', function() { done(escapeButton); });
+    dialog.addEventListener('keydown', function(e) {
+      if (e.key === 'Escape') {
+        e.preventDefault();
+        if (escapeButton >= 0) done(escapeButton);
+      } else if (e.key === 'Enter') {
+        e.preventDefault();
+        var focused = document.activeElement;
+        var index = Array.prototype.indexOf.call(row.children, focused);
+        done(index >= 0 ? index : defaultButton);
+      }
+    });
+    // Escape's own closing goes through the keys above; the page's close of it, too.
+    dialog.addEventListener('cancel', function(e) { e.preventDefault(); });
+    dialog.appendChild(head);
+    dialog.appendChild(body);
+    dialog.appendChild(row);
+    dialog.dataset.serial = String(serial);
+    document.body.appendChild(dialog);
+    dialog.showModal();
+    LR.message = dialog;
+    var first = row.children[Math.max(0, Math.min(defaultButton, row.children.length - 1))];
+    if (first) first.focus();
+  },
+  lr_message_size__deps: ['$LR'],
+  lr_message_size: function(size) {
+    var r = LR.message ? LR.message.getBoundingClientRect() : {width: 0, height: 0};
+    var s = LR.scale();
+    HEAP32[size >> 2] = Math.ceil(r.width / s);
+    HEAP32[(size >> 2) + 1] = Math.ceil(r.height / s);
+  },
+  lr_message_move__deps: ['$LR'],
+  lr_message_move: function(x, y) {
+    if (!LR.message) return;
+    var s = LR.scale();
+    LR.message.style.left = (x * s) + 'px';
+    LR.message.style.top = (y * s) + 'px';
+  },
+  lr_message_close__deps: ['$LR'],
+  lr_message_close: function(serial) {
+    var dialog = document.querySelector('dialog.lampenring-message[data-serial="' + serial + '"]');
+    if (dialog) {
+      dialog.close();
+      dialog.remove();
+    }
+  },
+  lr_log: function(text, error) {
+    (error ? console.error : console.log)(UTF8ToString(text));
+  },
+  lr_language: function(code, size) {
+    var language = ((navigator.language || 'en').split('-')[0] || 'en').toLowerCase();
+    stringToUTF8(language, code, size);
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryLampenring);
