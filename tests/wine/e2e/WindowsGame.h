@@ -46,6 +46,9 @@ inline Point MessageClientOffset() {
   return offset;
 }
 
+// Whether the X server gives the keys to that window now.
+bool HasKeyboard(const std::string& displayName, unsigned long window);
+
 class WindowsGame : public ScreenPlayer {
  public:
   WindowsGame()
@@ -53,9 +56,9 @@ class WindowsGame : public ScreenPlayer {
         x_(session_.Display()),
         game_(StartWine(session_, LAMPENRING_WINDOWS_EXE)) {
     WaitForStart(*game_, std::chrono::seconds(20));
-    // Started as the player starts it: the window manager gives the new board the keyboard, a
-    // moment after it shows.
-    WaitUntil([&] { return x_.ActiveWindow() == Board(); });
+    // Started as the player starts it: the new board gets the keyboard a moment after it shows
+    // (the window manager offers it, and Wine takes it).
+    WaitUntil([&] { return HasKeyboard(session_.Display(), Board()); });
   }
   ~WindowsGame() override {
     // Whatever a test left held is let go, for the tests after it on the same screen.
