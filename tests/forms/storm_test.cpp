@@ -669,20 +669,22 @@ struct StormLength {
 };
 
 StormLength PlannedStorm() {
+  constexpr std::uint64_t kEvents = 100000;
+  constexpr std::uint64_t kGames = 16;
   StormLength length;
-  length.total = EnvNumber("LAMPENRING_STORM_EVENTS", 100000);
+  length.total = EnvNumber("LAMPENRING_STORM_EVENTS", kEvents);
 #ifdef _WIN32
   // The Windows build runs under Wine here, where every event goes through the X server and the
-  // window manager and back: the same storm takes two minutes on one machine and seven on
-  // another. So it plays games of a fixed length until a minute has passed: a slower machine
-  // plays fewer of the same games, each long enough to reach the pattern stage and its
-  // messages. A length that is given is played whole, for a replay.
-  length.perGame = 2500;
+  // window manager and back: the whole storm takes two minutes on one machine and eleven on
+  // another. So it plays the storm's games one after the other until a minute and a half has
+  // passed: a slower machine plays fewer of the same games, each long enough to reach the
+  // pattern stage and its messages. A length that is given is played whole, for a replay.
+  length.perGame = kEvents / kGames;
   length.games = (length.total + length.perGame - 1) / length.perGame;
   const char* given = std::getenv("LAMPENRING_STORM_EVENTS");
-  if (given == nullptr || *given == '\0') length.limit = std::chrono::seconds(60);
+  if (given == nullptr || *given == '\0') length.limit = std::chrono::seconds(90);
 #else
-  length.games = 16;
+  length.games = kGames;
 #endif
   return length;
 }
