@@ -232,6 +232,7 @@ class TForm : public TComponent, private backend::WindowEvents {
   TControl* hinted_ = nullptr;
   TControl* focused_ = nullptr;
   bool window_focused_ = false;
+  int reader_press_call_ = 0;
   int hint_call_ = 0;
   TPoint last_pointer_;
   TColor color_ = clBtnFace;

@@ -261,10 +261,17 @@ TEST_F(KeysTest, AScreenReaderGetsNamesRolesStatesAndPressesAsTheKeysDo) {
   EXPECT_EQ(window_->readerChanges, told);
   window_->readerChanges.clear();
   // A press through the reader is the press of Space; only what can be pressed is.
-  Events().ReaderPress(1);
-  Events().ReaderPress(4);  // the text: nothing
-  Events().ReaderPress(5);  // Ende
-  Events().ReaderPress(99);
+  const auto press = [&](std::size_t id) {
+    const std::size_t before = form_->log.size();
+    Events().ReaderPress(id);
+    // The reader has its answer before the press: at the next turn of the event loop.
+    EXPECT_EQ(form_->log.size(), before);
+    platform().Advance(0);
+  };
+  press(1);
+  press(4);  // the text: nothing
+  press(5);  // Ende
+  press(99);
   EXPECT_EQ(TakeLog(),
             (std::vector<std::string>{"down Lamp1 b0 20,20", "up Lamp1 b0 20,20", "click Quit"}));
   // What is hidden goes, and the reader is told.

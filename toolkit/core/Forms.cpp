@@ -87,6 +87,7 @@ TForm::TForm(TComponent* AOwner)
 
 TForm::~TForm() {
   HideHint();
+  if (reader_press_call_ != 0) backend::Platform().Cancel(reader_press_call_);
   if (Application->active_form_ == this) Application->active_form_ = nullptr;
   // The controls go first, while the window they paint on still exists.
   DestroyComponents();
@@ -461,14 +462,20 @@ std::vector<backend::AccessibleItem> TForm::ReaderItems() {
 }
 
 void TForm::ReaderPress(std::size_t id) {
-  if (id >= controls_.size() || Application->ModalMessageOpen()) return;
-  TControl& control = *controls_[id];
-  const TAccessibleRole role = control.ReaderRole();
-  if (!control.GetVisible() ||
-      (role != TAccessibleRole::arButton && role != TAccessibleRole::arToggleButton)) {
-    return;
-  }
-  PressWithKeys(control);
+  // Pressed at the next turn of the event loop: the reader has its answer first, also when the
+  // press opens a message that runs until the player closes it.
+  if (reader_press_call_ != 0) backend::Platform().Cancel(reader_press_call_);
+  reader_press_call_ = backend::Platform().CallLater(0, [this, id] {
+    reader_press_call_ = 0;
+    if (id >= controls_.size() || Application->ModalMessageOpen()) return;
+    TControl& control = *controls_[id];
+    const TAccessibleRole role = control.ReaderRole();
+    if (!control.GetVisible() ||
+        (role != TAccessibleRole::arButton && role != TAccessibleRole::arToggleButton)) {
+      return;
+    }
+    PressWithKeys(control);
+  });
 }
 
 void TForm::ReaderChanged(const TControl& control, backend::AccessibleChange change) {

@@ -85,6 +85,10 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
   void SetCursor(TCursor cursor) override;
   void StandForApplication(const std::string& title) override;
   void BelongTo(backend::NativeWindow& main) override;
+  void AccessibleChanged(std::size_t id, backend::AccessibleChange change) override;
+
+  // The form it shows (for its accessible interface, Accessibility.cpp).
+  [[nodiscard]] backend::WindowEvents& Events() { return events_; }
 
   // The window system moved the window, or said where it is.
   void WindowSystemMoved();
@@ -157,6 +161,11 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
 // unless the user chose a platform. A display that cannot be reached ends the process with one
 // clear line and exit code 1.
 void StartQt();
+
+// -- screen readers (Accessibility.cpp) -------------------------------------------------------
+
+// From now on a screen reader learns of every form's window what the core tells of it.
+void InstallAccessibility();
 
 // -- the message box (Messages.cpp) -------------------------------------------------------------
 

@@ -261,6 +261,7 @@ void StartQt() {
     Held().clear();
   }
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallAccessibility();
   // Every form and dialog without an icon of its own shows the game's (embedded from resources/).
   // Read as the PNG it is: left to guess, Qt loads every image format plugin it has to ask them.
   QImageReader icon(QStringLiteral(":/icons/lampenring.png"), "png");
