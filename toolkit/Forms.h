@@ -168,6 +168,9 @@ class TForm : public TComponent, private backend::WindowEvents {
   [[nodiscard]] TControl* ActiveControl() const;
   // The controls that take the focus in turn: visible, with TabStop, in the order created.
   [[nodiscard]] std::vector<TControl*> TabOrder() const;
+  // Whether the ring round the active control shows: the player uses the keys, and they are
+  // this form's.
+  [[nodiscard]] bool FocusRingShown() const;
   // The area the focus ring around a control covers (client coordinates).
   [[nodiscard]] static TRect FocusRingArea(const TControl& control);
 
@@ -213,7 +216,11 @@ class TForm : public TComponent, private backend::WindowEvents {
   void Focus(TControl* control);
   // The ring shows once the player uses the keys, and goes again with a press of the mouse.
   void ShowFocusRing(bool shown);
-  [[nodiscard]] bool FocusRingShown() const;
+  // The keys are this form's: the platform gave the keyboard to one of the game's windows, and
+  // it is this form's (or F6 handed it on to this one).
+  [[nodiscard]] bool HasKeyboard() const;
+  bool Key(TKey key, TShiftState shift);
+  bool HandKeyboardOn(bool back);
   void PaintFocusRing(backend::Painter& painter, const TRect& area) const;
   // Presses the control as a left click on its middle does.
   void PressWithKeys(TControl& control);
@@ -291,6 +298,11 @@ class TApplication : public TComponent {
   int modal_depth_ = 0;
   // The player goes by the keys: the focus ring shows (as browsers do with :focus-visible).
   bool keys_in_use_ = false;
+  // How many of the forms' windows have the keyboard (none while a message has it), and the
+  // form the keys are for.
+  int keyboard_windows_ = 0;
+  TForm* keyboard_form_ = nullptr;
+  [[nodiscard]] TForm* KeyboardForm() const { return keyboard_form_; }
 };
 
 extern TApplication* Application;

@@ -281,4 +281,56 @@ TEST_F(KeysTest, AScreenReaderGetsNamesRolesStatesAndPressesAsTheKeysDo) {
             (std::pair<std::size_t, AccessibleChange>{5, AccessibleChange::Shown}));
 }
 
+// F6 hands the keys on to the game's next shown window (and Shift+F6 back), whichever window the
+// platform gives the keyboard: the pattern disc can be reached although its window never takes
+// the keyboard. Its first tab stop has the focus there, with the ring.
+class TOtherForm : public TForm {
+ public:
+  using TForm::TForm;
+  [[nodiscard]] std::string_view ClassName() const override { return "TOtherForm"; }
+  TButton* Next = nullptr;
+  int clicks = 0;
+  void Clicked(TObject* /*Sender*/) { ++clicks; }
+
+ protected:
+  void Publish(TPublisher& p) override {
+    p.Field("Next", Next);
+    p.Method("Clicked", &TOtherForm::Clicked);
+  }
+};
+
+TEST_F(KeysTest, F6HandsTheKeysOnToTheNextShownWindowOfTheGame) {
+  core_testing::Definitions()["TOtherForm"] = R"({"class": "TOtherForm",
+    "properties": {"ClientWidth": 100, "ClientHeight": 50, "Color": "clWhite"},
+    "controls": [{"class": "TButton", "name": "Next", "properties": {"Left": 10, "Top": 10,
+      "Width": 80, "Height": 25, "Caption": "neues Muster", "OnClick": "Clicked"}}]})";
+  TOtherForm* other = nullptr;
+  Application->CreateForm(other);
+  FakeWindow* otherWindow = platform().windows.back();
+  EXPECT_FALSE(Key(TKey::F6)) << "no other window shown: F6 is the platform's";
+  other->Show();
+  Key(TKey::Tab);
+  EXPECT_TRUE(Key(TKey::F6));
+  EXPECT_EQ(other->ActiveControl(), other->Next);
+  EXPECT_TRUE(other->FocusRingShown());
+  EXPECT_FALSE(form_->FocusRingShown()) << "one ring, where the keys go";
+  // The keys still arrive at the board's window, and go to the other form.
+  EXPECT_TRUE(Key(TKey::Space));
+  EXPECT_EQ(other->clicks, 1);
+  EXPECT_TRUE(TakeLog().empty());
+  // Back with F6 (round), where the focus was.
+  EXPECT_TRUE(Key(TKey::F6, ssShift));
+  EXPECT_EQ(Focused(), "Lamp1");
+  EXPECT_TRUE(form_->FocusRingShown());
+  // A click on the other window gives it the keyboard the platform's way: the keys are its own.
+  Events().FocusChanged(false);
+  otherWindow->events.FocusChanged(true);
+  EXPECT_TRUE(otherWindow->events.KeyDown(TKey::Return, 0));
+  EXPECT_EQ(other->clicks, 2);
+  // No window of the game has the keyboard (a message has it): no ring anywhere.
+  otherWindow->events.FocusChanged(false);
+  EXPECT_FALSE(other->FocusRingShown());
+  EXPECT_FALSE(form_->FocusRingShown());
+}
+
 }  // namespace

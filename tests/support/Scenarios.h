@@ -215,8 +215,9 @@ TYPED_TEST_P(Scenario, ASecondStartBringsTheRunningGameForwardAndEnds) {
 }
 
 // The whole game with the keys alone: Tab through the lamps and Space on each lights them all,
-// Return closes the message, the arrows go round the ring to build a pattern, Tab reaches
-// "Ende" and Return on it ends the game. The focus shows as a ring only once a key is used.
+// Return closes the message, the arrows go round the ring to build a pattern, F6 reaches the
+// pattern disc's "neues Muster", Tab reaches "Ende" and Return on it ends the game. The focus shows
+// as a ring only once a key is used.
 TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   TypeParam s;
   XClient& x = s.X();
@@ -263,6 +264,24 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   EXPECT_TRUE(s.CloseMessage("Return"));
   EXPECT_TRUE(s.WaitForBoard(0U)) << "a new pattern comes with a cleared board";
 
+  // F6 takes the keys to the pattern disc, whose window never takes the keyboard of itself:
+  // "neues Muster" there, in the middle of an attempt, clears the board. F6 again goes back.
+  const unsigned next = s.Pattern(pattern, kPatternLamps);
+  x.Key("space");  // the focused lamp's triple: not the pattern, or it would be solved
+  const unsigned pressed = RingMask(at);
+  if (next != pressed) {
+    EXPECT_TRUE(s.WaitForBoard(pressed));
+  } else {
+    ASSERT_TRUE(s.CloseMessage("Return"));
+  }
+  x.Key("F6");
+  // Left of "neues Muster", on the ring round it.
+  EXPECT_TRUE(WaitUntil([&] {
+    return s.Lamp(pattern, {140, 261}) == 0x000000U;
+  })) << "the ring round neues Muster";
+  x.Key("space");
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "neues Muster clears the board";
+  x.Key("F6");
   // From a lamp, Tab goes on to "Ende"; Return there ends the game.
   for (; at != 6; at = (at + 1) % 7) x.Key("Right");
   x.Key("Tab");

@@ -87,6 +87,8 @@ TForm::TForm(TComponent* AOwner)
 
 TForm::~TForm() {
   HideHint();
+  if (Application->keyboard_form_ == this) Application->keyboard_form_ = nullptr;
+  if (window_focused_) --Application->keyboard_windows_;
   if (reader_press_call_ != 0) backend::Platform().Cancel(reader_press_call_);
   if (Application->active_form_ == this) Application->active_form_ = nullptr;
   // The controls go first, while the window they paint on still exists.
@@ -369,8 +371,12 @@ TRect TForm::FocusRingArea(const TControl& control) {
   return {box.left - kOutside, box.top - kOutside, box.right + kOutside, box.bottom + kOutside};
 }
 
+bool TForm::HasKeyboard() const {
+  return Application->keyboard_windows_ > 0 && Application->KeyboardForm() == this;
+}
+
 bool TForm::FocusRingShown() const {
-  return Application->keys_in_use_ && window_focused_ && ActiveControl() != nullptr;
+  return Application->keys_in_use_ && HasKeyboard() && ActiveControl() != nullptr;
 }
 
 void TForm::ShowFocusRing(bool shown) {
@@ -390,8 +396,17 @@ void TForm::Focus(TControl* control) {
 }
 
 void TForm::FocusChanged(bool focused) {
+  if (focused == window_focused_) return;
   window_focused_ = focused;
-  if (TControl* active = ActiveControl()) InvalidateRect(FocusRingArea(*active));
+  Application->keyboard_windows_ += focused ? 1 : -1;
+  // The window the platform gives the keyboard is the one the keys are for, until F6 hands
+  // them on.
+  TForm* before = Application->KeyboardForm();
+  if (focused) Application->keyboard_form_ = this;
+  for (TForm* form : {before, this}) {
+    if (form == nullptr) continue;
+    if (TControl* active = form->ActiveControl()) form->InvalidateRect(FocusRingArea(*active));
+  }
 }
 
 void TForm::PaintFocusRing(backend::Painter& painter, const TRect& area) const {
@@ -450,7 +465,7 @@ std::string TForm::ReaderName() {
 
 std::vector<backend::AccessibleItem> TForm::ReaderItems() {
   std::vector<backend::AccessibleItem> items;
-  const TControl* active = window_focused_ ? ActiveControl() : nullptr;
+  const TControl* active = HasKeyboard() ? ActiveControl() : nullptr;
   for (std::size_t id = 0; id < controls_.size(); ++id) {
     const TControl& control = *controls_[id];
     const TAccessibleRole role = control.ReaderRole();
@@ -497,6 +512,38 @@ void TForm::PressWithKeys(TControl& control) {
 
 bool TForm::KeyDown(TKey key, TShiftState shift) {
   if (Application->ModalMessageOpen()) return false;
+  // The keys go to the form that has them, whichever of the game's windows the platform gave
+  // them to.
+  TForm* target = Application->KeyboardForm();
+  if (target == nullptr) target = this;
+  if (key == TKey::F6) return target->HandKeyboardOn((shift & ssShift) != 0);
+  return target->Key(key, shift);
+}
+
+bool TForm::HandKeyboardOn(bool back) {
+  // To the next of the shown forms, round from the last to the first: the keys can reach every
+  // disc, also one that the platform would not give the keyboard to.
+  std::vector<TForm*> shown;
+  for (TForm* form : Application->Forms()) {
+    if (form->native_->Visible()) shown.push_back(form);
+  }
+  const auto here = std::find(shown.begin(), shown.end(), this);
+  if (shown.size() < 2 || here == shown.end()) return false;
+  const std::size_t at = static_cast<std::size_t>(here - shown.begin());
+  TForm* next = shown.at(back ? (at + shown.size() - 1) % shown.size() : (at + 1) % shown.size());
+  ShowFocusRing(true);
+  if (TControl* active = ActiveControl()) InvalidateRect(FocusRingArea(*active));
+  Application->keyboard_form_ = next;
+  if (next->ActiveControl() == nullptr) {
+    const std::vector<TControl*> order = next->TabOrder();
+    if (!order.empty()) next->Focus(order.front());
+  } else {
+    next->Focus(next->ActiveControl());
+  }
+  return true;
+}
+
+bool TForm::Key(TKey key, TShiftState shift) {
   const std::vector<TControl*> order = TabOrder();
   TControl* active = ActiveControl();
   const auto at = [&](const std::vector<TControl*>& among) {
