@@ -205,7 +205,8 @@ constexpr const char* kLogHook = R"JS(
       original(...args);
     };
   }
-  window.addEventListener('error', e => errors.push('uncaught: ' + e.message));
+  window.addEventListener('error', e => errors.push('uncaught: ' + e.message +
+                                                    (e.error && e.error.stack ? '\n' + e.error.stack : '')));
   window.addEventListener('unhandledrejection', e => errors.push('unhandled: ' + String(e.reason)));
 })();
 )JS";
@@ -559,6 +560,11 @@ Screenshot BrowserSession::Shot() {
   }
   for (std::uint32_t& p : shot.pixels) p &= 0x00FFFFFFU;
   return shot;
+}
+
+nlohmann::json BrowserSession::DevTools(const std::string& command, const nlohmann::json& params) {
+  return Call("POST", "/session/" + session_ + "/goog/cdp/execute",
+              {{"cmd", command}, {"params", params}});
 }
 
 std::vector<std::string> BrowserSession::TakeLog() {

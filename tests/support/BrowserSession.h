@@ -96,6 +96,8 @@ class BrowserSession {
   void Key(const std::string& key);
 
   [[nodiscard]] Screenshot Shot();
+  // A command of the browser's own protocol (DevTools), its result.
+  nlohmann::json DevTools(const std::string& command, const nlohmann::json& params);
   // What the page's scripts said (console.log, console.error and uncaught errors), since the
   // last call.
   [[nodiscard]] std::vector<std::string> TakeLog();

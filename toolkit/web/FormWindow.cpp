@@ -222,6 +222,13 @@ void FormWindow::Deliver(const Event& event) {
     case EventKind::Leave:
       events_.MouseLeave();
       break;
+    case EventKind::Key:
+      static_cast<void>(events_.KeyDown(static_cast<TKey>(event.button),
+                                        static_cast<TShiftState>(event.modifiers)));
+      break;
+    case EventKind::Focus:
+      events_.FocusChanged(event.button != 0);
+      break;
     default:
       break;
   }

@@ -94,6 +94,8 @@ var LibraryLampenring = {
         // up: fast drags and releases outside it are not lost.
         try { c.setPointerCapture(e.pointerId); } catch (ignored) {}
         LR.captured = w.id;
+        // The keyboard comes with the press, as to a window that is clicked.
+        if (document.activeElement !== c) c.focus({preventScroll: true});
         LR.pointer(w, 1, e);
       });
       c.addEventListener('pointermove', function(e) {
@@ -119,6 +121,16 @@ var LibraryLampenring = {
       c.addEventListener('pointerleave', function() {
         if (LR.captured !== w.id) LR.push([4, w.id, 0, 0, 0, 0, 0, 0]);
       });
+      c.addEventListener('keydown', function(e) {
+        var key = {Tab: 1, Enter: 2, Escape: 3, ' ': 4, ArrowLeft: 5, ArrowUp: 6, ArrowRight: 7,
+                   ArrowDown: 8, F6: 9}[e.key] || 0;
+        if (!key || e.repeat && key === 1) return;
+        // The keys the game takes are its own, not the page's (scrolling, leaving the canvas).
+        e.preventDefault();
+        LR.push([8, w.id, key, 0, 0, 0, LR.modifiers(e), 0]);
+      });
+      c.addEventListener('focus', function() { LR.push([9, w.id, 1, 0, 0, 0, 0, 0]); });
+      c.addEventListener('blur', function() { LR.push([9, w.id, 0, 0, 0, 0, 0, 0]); });
       // The page's own meanings of the buttons (a menu, scrolling, going back) are not the game's.
       ['contextmenu', 'mousedown', 'mouseup', 'auxclick', 'dragstart', 'selectstart']
           .forEach(function(type) { c.addEventListener(type, function(e) { e.preventDefault(); }); });
@@ -183,6 +195,7 @@ var LibraryLampenring = {
     c.height = 0;
     c.hidden = true;
     c.setAttribute('role', 'img');
+    c.tabIndex = 0;
     var w = {id: id, canvas: c, context: c.getContext('2d'), x: 0, y: 0, w: 0, h: 0, shape: null};
     LR.windows[id] = w;
     LR.listen(w);
@@ -214,7 +227,14 @@ var LibraryLampenring = {
     w.canvas.style.top = (y * s) + 'px';
   },
   lr_window_visible__deps: ['$LR'],
-  lr_window_visible: function(id, visible) { LR.windows[id].canvas.hidden = !visible; },
+  lr_window_visible: function(id, visible) {
+    var c = LR.windows[id].canvas;
+    c.hidden = !visible;
+    // The first window shown has the keyboard; one shown later leaves it where it is.
+    if (visible && (!document.activeElement || document.activeElement === document.body)) {
+      c.focus({preventScroll: true});
+    }
+  },
   lr_window_layer__deps: ['$LR'],
   lr_window_layer: function(id, layer) { LR.windows[id].canvas.style.zIndex = String(layer); },
   lr_window_cursor__deps: ['$LR'],
@@ -227,6 +247,7 @@ var LibraryLampenring = {
     if (!w || w.w <= 0 || w.h <= 0) return;
     var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w.w * w.h * 4), w.w, w.h);
     w.context.putImageData(data, 0, 0, x, y, width, height);
+    window.lampenringLastPaint = performance.now();
     if (!LR.firstPut) {
       LR.firstPut = performance.now();
       window.lampenringFirstPaint = LR.firstPut;

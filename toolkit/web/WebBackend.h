@@ -31,6 +31,8 @@ enum class EventKind : std::int32_t {
   Wake = 5,           // the one wake-up of the deferred calls
   MessageClosed = 6,  // `button`: the index of the button that closed it, or -1
   Layout = 7,         // the viewport or the device pixel ratio changed
+  Key = 8,            // `button`: the TKey pressed
+  Focus = 9,          // `button`: 1 the window has the keyboard, 0 it lost it
 };
 
 // One event as the page hands it over: positions in the game's pixels of the window's client.

@@ -162,6 +162,8 @@ void WebApplication::Dispatch(const Event& event) {
     case EventKind::Release:
     case EventKind::Move:
     case EventKind::Leave:
+    case EventKind::Key:
+    case EventKind::Focus:
       if (FormWindow* window = FormWindow::Of(event.window)) window->Deliver(event);
       break;
     case EventKind::Wake:
