@@ -669,22 +669,22 @@ struct StormLength {
 };
 
 StormLength PlannedStorm() {
-  constexpr std::uint64_t kEvents = 100000;
-  constexpr std::uint64_t kGames = 16;
   StormLength length;
-  length.total = EnvNumber("LAMPENRING_STORM_EVENTS", kEvents);
+  length.total = EnvNumber("LAMPENRING_STORM_EVENTS", 100000);
 #ifdef _WIN32
   // The Windows build runs under Wine here, where every event goes through the X server and the
   // window manager and back: the whole storm takes two minutes on one machine and eleven on
-  // another. So it plays the storm's games one after the other until a minute and a half has
-  // passed: a slower machine plays fewer of the same games, each long enough to reach the
-  // pattern stage and its messages. A length that is given is played whole, for a replay.
-  length.perGame = kEvents / kGames;
+  // another. So it plays games of a fixed length one after the other until a minute and a half
+  // has passed: a slower machine plays fewer of the same games. Six in ten games of this length
+  // reach the pattern stage and its messages, and in a given time more and shorter games cross
+  // from the first stage to the second more often than fewer and longer ones. A length that is
+  // given is played whole, for a replay.
+  length.perGame = 2500;
   length.games = (length.total + length.perGame - 1) / length.perGame;
   const char* given = std::getenv("LAMPENRING_STORM_EVENTS");
   if (given == nullptr || *given == '\0') length.limit = std::chrono::seconds(90);
 #else
-  length.games = kGames;
+  length.games = 16;
 #endif
   return length;
 }
