@@ -4,7 +4,10 @@
 // headless Chromium: what a player sees on the screen and what their mouse and finger do.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/BrowserSession.h"
@@ -123,6 +126,67 @@ TEST_F(PageTest, AWhiteCornerLetsTheClickThroughToThePageBelow) {
   EXPECT_EQ(browser_.Run("return window.__hits;"), (nlohmann::json{"BODY", "CANVAS"}))
       << "the corner's click reaches the page, the lamp's the board";
   EXPECT_EQ(LitLamps(), 0b1000011U) << "only the lamp's press switched lamps";
+}
+
+TEST_F(PageTest, ADragMovesTheBoardAlongThePointersPathWithTheMouseAndWithAFinger) {
+  const auto boardAt = [&] {
+    const nlohmann::json r = browser_.Run(
+        "const r = document.querySelector('canvas').getBoundingClientRect(); return [r.left, "
+        "r.top];");
+    return std::pair{r[0].get<double>(), r[1].get<double>()};
+  };
+  const Point grab = testing_support::kBoardFreeDisc;
+  // Ten steps of 12,8 pixels, 20 ms apart, the grabbed point kept under the pointer.
+  std::vector<std::pair<double, double>> path;
+  for (int step = 0; step <= 10; ++step) path.emplace_back(X(grab) + 12 * step, Y(grab) + 8 * step);
+  browser_.Drag(path);
+  EXPECT_EQ(boardAt(), (std::pair<double, double>{kBoard.x + 120, kBoard.y + 80}));
+  // A finger, back and further up.
+  path.clear();
+  for (int step = 0; step <= 10; ++step) {
+    path.emplace_back(X(grab) + 120 - 15 * step, Y(grab) + 80 - 10 * step);
+  }
+  browser_.Drag(path, std::chrono::milliseconds(20), testing_support::PointerKind::Touch);
+  EXPECT_EQ(boardAt(), (std::pair<double, double>{kBoard.x - 30, kBoard.y - 20}));
+  // A press with another button over the disc moves nothing.
+  browser_.MouseMove(X(grab) - 30, Y(grab) - 20);
+  browser_.MouseDown(WebButton::Right);
+  browser_.MouseMove(X(grab) + 70, Y(grab) + 30);
+  browser_.MouseUp(WebButton::Right);
+  EXPECT_EQ(boardAt(), (std::pair<double, double>{kBoard.x - 30, kBoard.y - 20}));
+}
+
+// At a device pixel ratio of 2 the game is drawn by the whole factor: each of its pixels a block
+// of 2 x 2 of the screen's, exactly, the board centred in the viewport as at 1x.
+TEST(HighDensityPageTest, EveryPixelOfTheGameIsABlockOfTheDevicesAtTwiceTheDensity) {
+  StaticServer server(LAMPENRING_WEB_DIR);
+  BrowserSession browser({kViewportWidth, kViewportHeight, 2});
+  browser.Navigate(server.Url("lampenring.html"));
+  ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+  const Screenshot shot = browser.Shot();
+  ASSERT_EQ(shot.width, 2 * kViewportWidth);
+  const auto block = [&](Point p) {
+    const int x = 2 * (kBoard.x + p.x);
+    const int y = 2 * (kBoard.y + p.y);
+    const std::uint32_t rgb = shot.At(x, y);
+    EXPECT_EQ(shot.At(x + 1, y), rgb);
+    EXPECT_EQ(shot.At(x, y + 1), rgb);
+    EXPECT_EQ(shot.At(x + 1, y + 1), rgb);
+    return rgb;
+  };
+  EXPECT_EQ(block(testing_support::kBoardFreeDisc), testing_support::kBoardGreen);
+  EXPECT_EQ(block({9, 204}), testing_support::kOutline);
+  EXPECT_EQ(block({22, 204}), testing_support::kOutline) << "the ring's 14th pixel";
+  EXPECT_EQ(block({23, 204}), testing_support::kBoardGreen);
+  for (const Point lamp : testing_support::kBoardLamps) {
+    EXPECT_EQ(block(lamp), testing_support::kLampOff);
+  }
+  // A press lands on the game pixel under the pointer.
+  const Point lamp = testing_support::kBoardLamps.at(3);
+  browser.Click(kBoard.x + lamp.x + 0.5, kBoard.y + lamp.y + 0.5);
+  const Screenshot after = browser.Shot();
+  EXPECT_EQ(after.At(2 * (kBoard.x + lamp.x), 2 * (kBoard.y + lamp.y)), testing_support::kLampOn);
+  EXPECT_EQ(browser.TakeErrors(), std::vector<std::string>{});
 }
 
 }  // namespace
