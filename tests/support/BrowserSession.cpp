@@ -208,6 +208,9 @@ constexpr const char* kLogHook = R"JS(
   window.addEventListener('error', e => errors.push('uncaught: ' + e.message +
                                                     (e.error && e.error.stack ? '\n' + e.error.stack : '')));
   window.addEventListener('unhandledrejection', e => errors.push('unhandled: ' + String(e.reason)));
+  document.addEventListener('securitypolicyviolation',
+                            e => errors.push('refused by the page\'s policy: ' + e.blockedURI +
+                                             ' (' + e.violatedDirective + ')'));
 })();
 )JS";
 

@@ -156,6 +156,28 @@ TEST_F(PageTest, ADragMovesTheBoardAlongThePointersPathWithTheMouseAndWithAFinge
   EXPECT_EQ(boardAt(), (std::pair<double, double>{kBoard.x - 30, kBoard.y - 20}));
 }
 
+// A browser that cannot run the game says so in one sentence, in German, instead of a blank page.
+TEST(UnfitBrowserTest, ABrowserWithoutWebAssemblyGetsOneSentence) {
+  StaticServer server(LAMPENRING_WEB_DIR);
+  BrowserSession browser;
+  browser.DevTools("Page.addScriptToEvaluateOnNewDocument",
+                   {{"source", "delete window.WebAssembly;"}});
+  browser.Navigate(server.Url("lampenring.html"));
+  const nlohmann::json said = browser.WaitFor(
+      "const p = document.getElementById('lampenring-notice');"
+      "return p && !p.hidden ? p.textContent : '';");
+  EXPECT_EQ(said,
+            "Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser kann es "
+            "nicht.");
+  EXPECT_EQ(browser.Run("return document.querySelectorAll('canvas').length;"), 0);
+  EXPECT_EQ(browser.Run("return document.documentElement.lang;"), "de");
+  // Without JavaScript the page's <noscript> says the same of JavaScript.
+  EXPECT_NE(browser.Run("return document.querySelector('noscript').textContent;")
+                .get<std::string>()
+                .find("JavaScript"),
+            std::string::npos);
+}
+
 // At a device pixel ratio of 2 the game is drawn by the whole factor: each of its pixels a block
 // of 2 x 2 of the screen's, exactly, the board centred in the viewport as at 1x.
 TEST(HighDensityPageTest, EveryPixelOfTheGameIsABlockOfTheDevicesAtTwiceTheDensity) {
