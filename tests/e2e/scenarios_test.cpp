@@ -3,6 +3,7 @@
 // The end-to-end scenarios of every build (support/Scenarios.h), played on the Linux build: the
 // real lampenring in a private Xvfb under openbox, as the Windows build is played under Wine.
 #include "support/Scenarios.h"
+#include "support/DesktopScenarios.h"
 #include "support/GameSession.h"
 
 namespace testing_support {
@@ -16,5 +17,6 @@ class UnderOpenbox : public GameSession {
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(X11, Scenario, UnderOpenbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(X11, DesktopScenario, UnderOpenbox);
 
 }  // namespace testing_support

@@ -46,16 +46,22 @@ class GameSession : public ScreenPlayer {
         env_(Merge(GameEnv(), env)),
         game_({LAMPENRING_EXECUTABLE}, env_),
         x_(server_.Display()) {
-    WaitForStart(game_, std::chrono::seconds(10));
+    WaitForStart(std::chrono::seconds(10), [this] { return "windows:\n" + x_.Tree(); });
   }
 
-  XClient& X() override { return x_; }
-  Process& Game() override { return game_; }
-  Point MessagePlace(XClient::Window message) override {
+  Screen& TheScreen() override { return x_; }
+  XClient& X() { return x_; }
+  Process& Game() { return game_; }
+  Point MessagePlace(Window message) override {
     const Rect seen = x_.VisibleFrame(message);
     return {seen.x, seen.y};
   }
-  std::unique_ptr<Process> StartAgain() override {
+  bool EndsAsEndeEndsIt(std::chrono::milliseconds timeout) override {
+    return game_.WaitForExit(timeout) == 0;
+  }
+  bool Running() override { return game_.Running(); }
+  std::string Said() override { return game_.Output(); }
+  std::unique_ptr<Process> StartAgain() {
     return std::make_unique<Process>(std::vector<std::string>{LAMPENRING_EXECUTABLE}, env_);
   }
   const XServer& Server() const { return server_; }

@@ -7,12 +7,9 @@
 #include <array>
 #include <cstdint>
 
-namespace testing_support {
+#include "support/Screen.h"
 
-struct Point {
-  int x;
-  int y;
-};
+namespace testing_support {
 
 // Centres of the lamps Shape2 .. Shape8.
 inline constexpr std::array<Point, 7> kBoardLamps = {

@@ -19,8 +19,8 @@
 #include "support/Layout.h"
 #include "support/Places.h"
 #include "support/Ring.h"
+#include "support/Screen.h"
 #include "support/ScreenPlayer.h"
-#include "support/X11Session.h"
 
 namespace testing_support {
 
@@ -33,7 +33,7 @@ TYPED_TEST_SUITE_P(Scenario);
 
 TYPED_TEST_P(Scenario, StartsWithTheBoardAloneCentredInItsExactColours) {
   TypeParam s;
-  XClient& x = s.X();
+  Screen& x = s.TheScreen();
   const Rect board = x.Geometry(s.Board());
   EXPECT_EQ(board.width, 610);
   EXPECT_EQ(board.height, 560);
@@ -81,20 +81,20 @@ TYPED_TEST_P(Scenario, APressSwitchesTheLampAndItsTwoNeighboursWithAnyButton) {
 
   // A quick double click is two presses: the lamps come back as they were.
   const Point p = s.At(s.Board(), kBoardLamps.at(4));
-  s.X().Click(p.x, p.y);
-  s.X().Click(p.x, p.y);
+  s.TheScreen().Click(p.x, p.y);
+  s.TheScreen().Click(p.x, p.y);
   EXPECT_TRUE(s.WaitForBoard(RingMask(6)));
-  EXPECT_TRUE(s.Game().Running());
+  EXPECT_TRUE(s.Running());
 }
 
 TYPED_TEST_P(Scenario, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
   TypeParam s;
-  XClient& x = s.X();
+  Screen& x = s.TheScreen();
   const Rect board = x.Geometry(s.Board());
   for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
 
   // The all-lit message below the board, taking the input while it is open.
-  const XClient::Window message = x.WaitForWindow(kMessageTitle);
+  const Screen::Window message = x.WaitForWindow(kMessageTitle);
   EXPECT_TRUE(WaitUntil([&] {
     const Point at = s.MessagePlace(message);
     return at.x == board.x + kAllLitMessage.x && at.y == board.y + kAllLitMessage.y;
@@ -107,7 +107,7 @@ TYPED_TEST_P(Scenario, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
   EXPECT_TRUE(s.CloseMessage("Return"));
 
   // The pattern stage: the board at the middle of the screen, the pattern disc left of it.
-  const XClient::Window pattern = s.PatternWindow();
+  const Screen::Window pattern = s.PatternWindow();
   const int half = x.ScreenWidth() / 2;
   EXPECT_TRUE(WaitUntil([&] { return x.Geometry(s.Board()).x == half; }));
   EXPECT_EQ(x.Geometry(s.Board()).y, board.y);
@@ -136,7 +136,7 @@ TYPED_TEST_P(Scenario, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
     }
   }
   // Graded below the pattern disc.
-  const XClient::Window graded = x.WaitForWindow(kMessageTitle);
+  const Screen::Window graded = x.WaitForWindow(kMessageTitle);
   EXPECT_TRUE(WaitUntil([&] {
     const Point at = s.MessagePlace(graded);
     return at.x == disc.x + GradedOffset(count).x && at.y == disc.y + GradedOffset(count).y;
@@ -157,12 +157,12 @@ TYPED_TEST_P(Scenario, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
 
   // "Ende" ends the game in the pattern stage too, with the pattern disc still shown.
   s.ClickAt(s.Board(), kEnde);
-  EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0) << s.Game().Output();
+  EXPECT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
 }
 
 TYPED_TEST_P(Scenario, ThePressThatOpenedAMessageEndsWithIt) {
   TypeParam s;
-  XClient& x = s.X();
+  Screen& x = s.TheScreen();
   for (std::size_t i = 0; i + 1 < kBoardLamps.size(); ++i) s.ClickAt(s.Board(), kBoardLamps.at(i));
   // The seventh lamp pressed and held: the message opens under the held button, which the
   // player lets go while it is open.
@@ -172,7 +172,7 @@ TYPED_TEST_P(Scenario, ThePressThatOpenedAMessageEndsWithIt) {
   x.WaitForWindow(kMessageTitle);
   x.Release(1);
   ASSERT_TRUE(s.CloseMessage("Return"));
-  const XClient::Window pattern = s.PatternWindow();
+  const Screen::Window pattern = s.PatternWindow();
   ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }));
   ASSERT_TRUE(s.WaitForBoard(0U));
 
@@ -191,27 +191,7 @@ TYPED_TEST_P(Scenario, ThePressThatOpenedAMessageEndsWithIt) {
 TYPED_TEST_P(Scenario, EndeEndsTheGameWithExitCodeZero) {
   TypeParam s;
   s.ClickAt(s.Board(), kEnde);
-  EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0) << s.Game().Output();
-}
-
-// One game per desktop: starting it again brings the running game's board back, here from
-// minimised, instead of opening a second one exactly on top of it; once that has ended, the
-// next start is a game of its own.
-TYPED_TEST_P(Scenario, ASecondStartBringsTheRunningGameForwardAndEnds) {
-  TypeParam s;
-  s.X().Iconify(s.Board());
-  ASSERT_TRUE(WaitUntil([&] { return !s.X().Viewable(s.Board()); }));
-  const std::unique_ptr<Process> again = s.StartAgain();
-  EXPECT_EQ(again->WaitForExit(std::chrono::seconds(20)), 0) << again->Output();
-  EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(s.Board()); })) << "the board is back";
-  EXPECT_TRUE(s.Game().Running());
-  s.ClickAt(s.Board(), kEnde);
-  ASSERT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0);
-  const std::unique_ptr<Process> next = s.StartAgain();
-  EXPECT_TRUE(WaitUntil([&] { return s.X().FindWindow(kBoardTitle).has_value(); },
-                        std::chrono::seconds(20)))
-      << next->Output();
-  EXPECT_TRUE(next->Running());
+  EXPECT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
 }
 
 // The whole game with the keys alone: Tab through the lamps and Space on each lights them all,
@@ -220,7 +200,7 @@ TYPED_TEST_P(Scenario, ASecondStartBringsTheRunningGameForwardAndEnds) {
 // as a ring only once a key is used.
 TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   TypeParam s;
-  XClient& x = s.X();
+  Screen& x = s.TheScreen();
   // Left of Shape2, between the lamp's light ring and the focus ring's outer edge.
   const Point ringLeftOfShape2 = {44, 124};
   EXPECT_EQ(s.Lamp(s.Board(), ringLeftOfShape2), kBoardGreen) << "no ring for a mouse player";
@@ -238,14 +218,14 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
       EXPECT_TRUE(s.WaitForBoard(lit)) << "after " << lamp + 1 << " presses";
     }
   }
-  const XClient::Window message = x.WaitForWindow(kMessageTitle);
+  const Screen::Window message = x.WaitForWindow(kMessageTitle);
   EXPECT_TRUE(WaitUntil([&] {
     const Point at = s.MessagePlace(message);
     const Rect board = x.Geometry(s.Board());
     return at.x == board.x + kAllLitMessage.x && at.y == board.y + kAllLitMessage.y;
   }));
   EXPECT_TRUE(s.CloseMessage("Return"));
-  const XClient::Window pattern = s.PatternWindow();
+  const Screen::Window pattern = s.PatternWindow();
   ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }));
   ASSERT_TRUE(s.WaitForBoard(0U));
 
@@ -286,7 +266,7 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   for (; at != 6; at = (at + 1) % 7) x.Key("Right");
   x.Key("Tab");
   x.Key("Return");
-  EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0) << s.Game().Output();
+  EXPECT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -294,20 +274,20 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
 
 TYPED_TEST_P(Scenario, OnlyTheDiscIsDrawnAndHit) {
   TypeParam s;
-  XClient& x = s.X();
+  Screen& x = s.TheScreen();
   const Rect board = x.Geometry(s.Board());
   // Something of the test's own right under the board, to catch what falls through; larger than
   // the board all round, as a window manager may frame it and shift it by that.
-  const XClient::Window below =
+  const Screen::Window below =
       x.CreateWindow({board.x - 60, board.y - 60, board.width + 120, board.height + 120}, "Below");
   ASSERT_TRUE(WaitUntil([&] { return x.Viewable(below); }));
   // The board above it, as above every ordinary window.
   x.Activate(s.Board());
 
-  const std::vector<Rect> shape = x.Shape(s.Board());
-  ASSERT_FALSE(shape.empty());
+  // What the pointer does at a point goes to the disc where it is drawn, else to the window below.
   for (const ShapePoint& c : kBoardShapePoints) {
-    EXPECT_EQ(InShape(shape, c.point.x, c.point.y), c.inside) << c.where;
+    const Point p = s.At(s.Board(), c.point);
+    EXPECT_EQ(x.TopLevelAt(p.x, p.y) == s.Board(), c.inside) << c.where;
   }
   // The window below shows through the white and takes the click there; the disc takes its own.
   const Point corner = s.At(s.Board(), {1, 1});
@@ -327,7 +307,7 @@ TYPED_TEST_P(Scenario, OnlyTheDiscIsDrawnAndHit) {
 
 TYPED_TEST_P(Scenario, ALeftDragMovesTheDiscAlongThePointersPath) {
   TypeParam s;
-  XClient& x = s.X();
+  Screen& x = s.TheScreen();
   const Rect before = x.Geometry(s.Board());
   const auto movedBy = [&](int dx, int dy) {
     return WaitUntil([&] {
@@ -348,7 +328,7 @@ TYPED_TEST_P(Scenario, ALeftDragMovesTheDiscAlongThePointersPath) {
 
 TYPED_TEST_P(Scenario, OtherButtonsAndOtherControlsDoNotDrag) {
   TypeParam s;
-  XClient& x = s.X();
+  Screen& x = s.TheScreen();
   const Rect start = x.Geometry(s.Board());
   // One drag after the other, as a hand makes them: openbox, which takes each press first (to
   // focus and raise), can mix up the buttons of drags that follow each other within a few
@@ -389,7 +369,6 @@ REGISTER_TYPED_TEST_SUITE_P(Scenario, StartsWithTheBoardAloneCentredInItsExactCo
                             APressSwitchesTheLampAndItsTwoNeighboursWithAnyButton,
                             PlaysThroughBothStagesWithTheMessagesWhereTheyBelong,
                             ThePressThatOpenedAMessageEndsWithIt, EndeEndsTheGameWithExitCodeZero,
-                            ASecondStartBringsTheRunningGameForwardAndEnds,
                             AWholeGameIsPlayedWithTheKeysAlone, OnlyTheDiscIsDrawnAndHit,
                             ALeftDragMovesTheDiscAlongThePointersPath,
                             OtherButtonsAndOtherControlsDoNotDrag);

@@ -28,15 +28,6 @@ extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace testing_support {
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (true) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
-
 namespace {
 
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {

@@ -16,28 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "support/Screen.h"
+
 struct _XDisplay;
 
 namespace testing_support {
-
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  [[nodiscard]] bool Contains(int px, int py) const {
-    return px >= x && py >= y && px < x + width && py < y + height;
-  }
-};
 
 // Whether a point lies in a shape as XClient::Shape reads it.
 inline bool InShape(const std::vector<Rect>& shape, int x, int y) {
   return std::any_of(shape.begin(), shape.end(), [&](const Rect& r) { return r.Contains(x, y); });
 }
-
-// Polls `condition` until it holds or `timeout` passes; true if it held.
-bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Which pixels of a window of that size its shape holds, row by row.
 std::vector<bool> ShapeMask(const std::vector<Rect>& shape, int width, int height);
@@ -120,31 +108,32 @@ class XServer {
 };
 
 // A client connection of the test's own to that server.
-class XClient {
+class XClient final : public Screen {
  public:
   explicit XClient(const std::string& display);
-  ~XClient();
+  ~XClient() override;
   XClient(const XClient&) = delete;
   XClient& operator=(const XClient&) = delete;
+  XClient(XClient&&) = delete;
+  XClient& operator=(XClient&&) = delete;
 
-  using Window = unsigned long;
   // The client window of that title (WM_NAME), if one is mapped.
-  std::optional<Window> FindWindow(const std::string& title);
+  std::optional<Window> FindWindow(const std::string& title) override;
   Window WaitForWindow(const std::string& title,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) override;
   // A shown top-level window whose _NET_WM_WINDOW_TYPE names this type (a tooltip's, say).
   std::optional<Window> FindWindowOfType(const std::string& type);
   // Every window under the root, one a line, for a failure to show what the screen held.
   std::string Tree();
   // The window's client area in root coordinates.
-  Rect Geometry(Window window);
+  Rect Geometry(Window window) override;
   // The window's frame (the window manager's parent of it, where there is one) in root coordinates.
   Rect FrameGeometry(Window window);
-  bool Viewable(Window window);
+  bool Viewable(Window window) override;
   // The window's bounding shape, in its own coordinates (the whole window when it has none).
   std::vector<Rect> Shape(Window window);
   // The top-level client window whose visible area holds the root point, if any.
-  std::optional<Window> TopLevelAt(int x, int y);
+  std::optional<Window> TopLevelAt(int x, int y) override;
   // The names of the atoms in the window's _NET_WM_STATE.
   std::vector<std::string> NetWmState(Window window);
   // The names of the atoms in an atom-list property of the window (_NET_WM_ALLOWED_ACTIONS, say).
@@ -163,29 +152,29 @@ class XClient {
   // The top-level (child of the root) that holds `window`.
   Window TopLevelOf(Window window);
 
-  void MoveTo(int x, int y);
-  void Press(unsigned button);
-  void Release(unsigned button);
-  void Click(int x, int y, unsigned button = 1);
-  void Key(const std::string& keysym);
+  void MoveTo(int x, int y) override;
+  void Press(unsigned button) override;
+  void Release(unsigned button) override;
+  void Click(int x, int y, unsigned button = 1) override;
+  void Key(const std::string& keysym) override;
   // The screen's colour at a root point, 0xRRGGBB.
-  std::uint32_t Pixel(int x, int y);
+  std::uint32_t Pixel(int x, int y) override;
   // Every pixel of a root area, row by row, 0xRRGGBB.
-  std::vector<std::uint32_t> Pixels(const Rect& area);
+  std::vector<std::uint32_t> Pixels(const Rect& area) override;
   // A plain window of the test's own in one colour (0xRRGGBB), mapped (and by default shown before
   // this returns), that records the presses it gets.
   Window CreateWindow(const Rect& area, const std::string& title, bool waitUntilShown = true,
-                      std::uint32_t colour = 0x336699);
+                      std::uint32_t colour = 0x336699) override;
   // Any window of any client, as a window tool's "close" (xdotool windowclose) does it.
-  void DestroyWindow(Window window);
+  void DestroyWindow(Window window) override;
   // As a window tool's "unmap" does it: the window withdrawn from the screen behind its owner's
   // back.
   void Unmap(Window window);
   // Whether `window` got a button press within `timeout`.
   bool WaitForButtonPress(Window window,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) override;
   // Asks the window manager to activate the window, as a click on it or a task bar would.
-  void Activate(Window window);
+  void Activate(Window window) override;
   // Asks the window manager to minimise the window, as its minimise button does (ICCCM
   // WM_CHANGE_STATE to IconicState).
   void Iconify(Window window);
@@ -194,11 +183,11 @@ class XClient {
   void RequestState(Window window, const std::string& state, bool on);
   // The client window the window manager has made the active one (_NET_ACTIVE_WINDOW), if any.
   std::optional<Window> ActiveWindow();
-  int ScreenWidth();
+  int ScreenWidth() override;
   // Bits a pixel of the screen.
-  int ScreenDepth();
-  int ScreenHeight();
-  void Sync();
+  int ScreenDepth() override;
+  int ScreenHeight() override;
+  void Sync() override;
 
  private:
   _XDisplay* display_;

@@ -55,7 +55,7 @@ class WindowsGame : public ScreenPlayer {
       : session_(CurrentWineSession()),
         x_(session_.Display()),
         game_(StartWine(session_, LAMPENRING_WINDOWS_EXE)) {
-    WaitForStart(*game_, std::chrono::seconds(20));
+    WaitForStart(std::chrono::seconds(20), [this] { return "windows:\n" + x_.Tree(); });
     // Started as the player starts it: the new board gets the keyboard a moment after it shows
     // (the window manager offers it, and Wine takes it).
     WaitUntil([&] { return HasKeyboard(session_.Display(), Board()); });
@@ -67,17 +67,21 @@ class WindowsGame : public ScreenPlayer {
     WaitUntil([&] { return !x_.FindWindow(kBoardTitle) && !x_.FindWindow(kMessageTitle); });
   }
 
-  XClient& X() override { return x_; }
-  Process& Game() override { return *game_; }
+  Screen& TheScreen() override { return x_; }
+  XClient& X() { return x_; }
+  Process& Game() { return *game_; }
   // The X server sees the box's client area; Windows put the frame around it where the game said.
-  Point MessagePlace(XClient::Window message) override {
+  Point MessagePlace(Window message) override {
     const Rect client = x_.Geometry(message);
     const Point offset = MessageClientOffset();
     return {client.x - offset.x, client.y - offset.y};
   }
-  std::unique_ptr<Process> StartAgain() override {
-    return StartWine(session_, LAMPENRING_WINDOWS_EXE);
+  bool EndsAsEndeEndsIt(std::chrono::milliseconds timeout) override {
+    return game_->WaitForExit(timeout) == 0;
   }
+  bool Running() override { return game_->Running(); }
+  std::string Said() override { return game_->Output(); }
+  std::unique_ptr<Process> StartAgain() { return StartWine(session_, LAMPENRING_WINDOWS_EXE); }
 
  private:
   const WineEnvironment& session_;
