@@ -41,6 +41,41 @@ Qt::MouseButton ToQt(Button button) {
   return Qt::NoButton;
 }
 
+// The key as Qt's platform plugins give it: Shift+Tab is Backtab.
+Qt::Key ToQt(TKey key, TShiftState modifiers) {
+  switch (key) {
+    case TKey::Tab:
+      return (modifiers & ssShift) != 0 ? Qt::Key_Backtab : Qt::Key_Tab;
+    case TKey::Return:
+      return Qt::Key_Return;
+    case TKey::Escape:
+      return Qt::Key_Escape;
+    case TKey::Space:
+      return Qt::Key_Space;
+    case TKey::Left:
+      return Qt::Key_Left;
+    case TKey::Up:
+      return Qt::Key_Up;
+    case TKey::Right:
+      return Qt::Key_Right;
+    case TKey::Down:
+      return Qt::Key_Down;
+    case TKey::F6:
+      return Qt::Key_F6;
+    case TKey::Other:
+      break;
+  }
+  return Qt::Key_A;
+}
+
+Qt::KeyboardModifiers ModifiersOf(TShiftState modifiers) {
+  Qt::KeyboardModifiers mods;
+  if ((modifiers & ssShift) != 0) mods |= Qt::ShiftModifier;
+  if ((modifiers & ssAlt) != 0) mods |= Qt::AltModifier;
+  if ((modifiers & ssCtrl) != 0) mods |= Qt::ControlModifier;
+  return mods;
+}
+
 FormWindow& WindowOf(TForm& form) {
   return dynamic_cast<FormWindow&>(form.Native());
 }
@@ -74,6 +109,19 @@ class QtDriver final : public testing::Driver {
 
   void Mouse(TForm& form, const testing::MouseInput& input) override {
     Send(WindowOf(form).windowHandle(), QPoint(input.client.x, input.client.y), input);
+  }
+
+  void Key(TForm& form, TKey key, TShiftState modifiers) override {
+    FormWindow& window = WindowOf(form);
+    // The offscreen platform activates every window it shows, also one shown without
+    // activating, as the pattern disc is; on a desktop it would never have taken the keyboard.
+    if (!window.isActiveWindow()) {
+      window.activateWindow();
+      QCoreApplication::processEvents();
+    }
+    // Through the window, as the platform plugin hands a key over: to the widget with the focus
+    // in it, which is the form's own.
+    QTest::keyClick(window.windowHandle(), ToQt(key, modifiers), ModifiersOf(modifiers));
   }
 
   void ProcessEvents() override {
@@ -196,10 +244,7 @@ class QtDriver final : public testing::Driver {
       held_ &= ~button;
       type = QEvent::MouseButtonRelease;
     }
-    Qt::KeyboardModifiers mods;
-    if ((input.modifiers & ssShift) != 0) mods |= Qt::ShiftModifier;
-    if ((input.modifiers & ssAlt) != 0) mods |= Qt::AltModifier;
-    if ((input.modifiers & ssCtrl) != 0) mods |= Qt::ControlModifier;
+    const Qt::KeyboardModifiers mods = ModifiersOf(input.modifiers);
     // One clock with QTest's, whose key clicks the messages get: Qt wants time to go forward.
     timestamp_ = std::max(timestamp_, static_cast<int>(QTest::lastMouseTimestamp)) + input.msLater;
     QTest::lastMouseTimestamp = timestamp_;

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // Driving the real forms from tests the way a player would, on whatever back end the program is
-// built with: mouse input handed to the platform at window points, the window's own pixels and
-// shape read back, the open message found and closed. Each back end implements it once
+// built with: mouse input handed to the platform at window points, keys to a window, the
+// window's own pixels and shape read back, the open message found and closed. Each back end
+// implements it once
 // (`TheDriver()`), so the same form tests run on every platform.
 #pragma once
 
@@ -72,6 +73,10 @@ class Driver {
   // Mouse input as the platform delivers it, at a client point of the form's window. The driver
   // keeps which buttons are held, as a mouse does.
   virtual void Mouse(TForm& form, const MouseInput& input) = 0;
+  // A key pressed and let go, with the modifiers held (ssShift, ssAlt, ssCtrl), as the platform
+  // delivers it to the form's window when that has the keyboard; the core hands it on to the
+  // form that has the keys (F6 moves them).
+  virtual void Key(TForm& form, TKey key, TShiftState modifiers = 0) = 0;
   // Lets the platform deliver what is queued: paints, deferred calls, the shape.
   virtual void ProcessEvents() = 0;
   // Until the form's window is on the screen, painted; false if it never got there.

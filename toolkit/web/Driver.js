@@ -62,6 +62,20 @@ var LibraryLampenringDriver = {
       }
     }
   },
+  // A key pressed and let go where the window takes its keys; key as the toolkit's TKey.
+  lr_driver_key__deps: ['$LR', '$LRD'],
+  lr_driver_key: function(id, key, modifiers) {
+    var w = LR.windows[id];
+    if (!w) return;
+    var name = ['a', 'Tab', 'Enter', 'Escape', ' ', 'ArrowLeft', 'ArrowUp', 'ArrowRight',
+                'ArrowDown', 'F6'][key] || 'a';
+    var code = {' ': 'Space', 'a': 'KeyA'}[name] || name;
+    var init = Object.assign({key: name, code: code, bubbles: true, cancelable: true,
+                              composed: true, view: window}, LRD.modifiers(modifiers));
+    var target = w.canvas;
+    target.dispatchEvent(new KeyboardEvent('keydown', init));
+    target.dispatchEvent(new KeyboardEvent('keyup', init));
+  },
   lr_driver_canvas_pixels__deps: ['$LR'],
   lr_driver_canvas_pixels: function(id, out) {
     var w = LR.windows[id];

@@ -16,6 +16,7 @@
 
 extern "C" {
 void lr_driver_mouse(int kind, int x, int y, int button, int modifiers);
+void lr_driver_key(int id, int key, int modifiers);
 int lr_driver_canvas_pixels(int id, std::uint8_t* rgba);
 int lr_driver_shape(int id);
 void lr_driver_shape_rects(int id, std::int32_t* rects);
@@ -59,6 +60,11 @@ class WebDriver final : public testing::Driver {
     pointer_ = screen;
     lr_driver_mouse(kind, screen.x, screen.y, static_cast<int>(input.button),
                     static_cast<int>(input.modifiers));
+    App().DispatchQueued();
+  }
+
+  void Key(TForm& form, TKey key, TShiftState modifiers) override {
+    lr_driver_key(WindowOf(form).Id(), static_cast<int>(key), static_cast<int>(modifiers));
     App().DispatchQueued();
   }
 

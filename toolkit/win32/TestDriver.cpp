@@ -178,6 +178,48 @@ class Win32Driver final : public testing::Driver {
     Pump();
   }
 
+  void Key(TForm& form, TKey key, TShiftState modifiers) override {
+    int virtualKey = 'A';
+    switch (key) {
+      case TKey::Tab:
+        virtualKey = VK_TAB;
+        break;
+      case TKey::Return:
+        virtualKey = VK_RETURN;
+        break;
+      case TKey::Escape:
+        virtualKey = VK_ESCAPE;
+        break;
+      case TKey::Space:
+        virtualKey = VK_SPACE;
+        break;
+      case TKey::Left:
+        virtualKey = VK_LEFT;
+        break;
+      case TKey::Up:
+        virtualKey = VK_UP;
+        break;
+      case TKey::Right:
+        virtualKey = VK_RIGHT;
+        break;
+      case TKey::Down:
+        virtualKey = VK_DOWN;
+        break;
+      case TKey::F6:
+        virtualKey = VK_F6;
+        break;
+      case TKey::Other:
+        break;
+    }
+    // Posted to the window as Windows queues a key for the window with the keyboard, the
+    // modifiers held in the thread's key state while it is taken from the queue.
+    modifiers_ = modifiers;
+    UpdateKeyState();
+    Key(WindowOf(form).Hwnd(), virtualKey);
+    modifiers_ = 0;
+    UpdateKeyState();
+  }
+
   void ProcessEvents() override {
     for (int turn = 0; turn < 3; ++turn) Pump();
   }
