@@ -203,6 +203,16 @@ bool Reddish(std::uint32_t rgb) {
   return r > 150 && r > g + 80 && r > b + 80;
 }
 
+// Whether a message box shows its icon, left of its text: the information's or the error's,
+// mostly of its own colour.
+bool ShowsIcon(XClient& x, XClient::Window box, bool error) {
+  const Rect client = x.Geometry(box);
+  const std::vector<std::uint32_t> pixels = x.Pixels({client.x, client.y, 48, client.height});
+  const auto own = std::count_if(pixels.begin(), pixels.end(), error ? Reddish : Bluish);
+  const auto other = std::count_if(pixels.begin(), pixels.end(), error ? Bluish : Reddish);
+  return own > 50 && own > 5 * other;
+}
+
 TEST(WindowsDesktop, StartedWithNoConsoleTheCommandLineIsAnsweredInAMessageBox) {
   struct Case {
     std::string option;
@@ -218,17 +228,8 @@ TEST(WindowsDesktop, StartedWithNoConsoleTheCommandLineIsAnsweredInAMessageBox) 
                                    {"detached", WindowsPath(LAMPENRING_WINDOWS_EXE), c.option});
     const XClient::Window box = x.WaitForWindow(kBoardTitle);
     ASSERT_TRUE(WaitUntil([&] { return x.Viewable(box); }));
-    // The icon, left of the text.
-    const Rect client = x.Geometry(box);
-    const Rect area{client.x, client.y, 48, client.height};
-    std::vector<std::uint32_t> pixels;
-    // Painted once Windows has drawn the box's icon: mostly of its own colour.
-    EXPECT_TRUE(WaitUntil([&] {
-      pixels = x.Pixels(area);
-      const auto own = std::count_if(pixels.begin(), pixels.end(), c.error ? Reddish : Bluish);
-      const auto other = std::count_if(pixels.begin(), pixels.end(), c.error ? Bluish : Reddish);
-      return own > 50 && own > 5 * other;
-    })) << (c.error ? "no error icon" : "no information icon");
+    EXPECT_TRUE(WaitUntil([&] { return ShowsIcon(x, box, c.error); }))
+        << (c.error ? "no error icon" : "no information icon");
     EXPECT_FALSE(started->WaitForExit(std::chrono::milliseconds(300)).has_value())
         << "the box did not wait: " << started->Output();
     // It takes keys once the window manager has given it the focus.
@@ -258,7 +259,17 @@ TEST(WindowsDesktop, AMessageTakenAwayByAnotherProgramIsClosedAndTheGameGoesOn) 
     WindowsGame game;
     XClient& x = game.X();
     const XClient::Window message = LightAll(game);
-    ASSERT_TRUE(WaitUntil([&] { return x.Viewable(message); }));
+    // Taken away once it is there for the player to see, drawn where it belongs. Wine ends
+    // altogether when an X window of its own that it has still to hear of being placed is
+    // destroyed under it (its X11 driver asks the server where the window is, and hands the
+    // server's error to Xlib's, which exits): a window tool is not that quick.
+    ASSERT_TRUE(WaitUntil([&] {
+      const Point at = game.MessagePlace(message);
+      const Rect board = x.Geometry(game.Board());
+      return x.Viewable(message) && at.x == board.x + kAllLitMessage.x &&
+             at.y == board.y + kAllLitMessage.y && ShowsIcon(x, message, false);
+    }));
+    x.Sync();
     if (destroyed) {
       x.DestroyWindow(message);
     } else {
