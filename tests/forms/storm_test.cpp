@@ -85,6 +85,16 @@ TControl* TopmostAt(const TForm& form, TPoint client) {
   return nullptr;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page's wasm has no threads (they would take SharedArrayBuffer and a cross-origin isolated
+// page): a hung run there ends at the time limit of the page's runner (web_run), which says where
+// the page stood; the seed was printed at the start.
+class Watchdog {
+ public:
+  Watchdog(std::uint64_t /*seed*/, std::chrono::seconds /*limit*/) {}
+  void Tick(std::uint64_t /*event*/) {}
+};
+#else
 // Aborts the run, seed in hand, when the game stops answering: a hung modal loop would otherwise
 // only end at the test runner's time-out, with nothing to replay.
 class Watchdog {
@@ -125,6 +135,7 @@ class Watchdog {
   bool done_ = false;
   std::thread thread_;
 };
+#endif
 
 class StormTest : public GameTest {
  protected:
@@ -596,12 +607,40 @@ class StormTest : public GameTest {
       if (!grabbed && solving_ && Chance(0.8)) p = NeededLamp();
       if (!grabbed) {
         // "Ende" would end the run.
-        while (w == 0 && TopmostAt(Board(), p) == Board().Label3) p = RandomPoint(w, false);
+        int tries = 0;
+        while ((w == 0 && TopmostAt(Board(), p) == Board().Label3) || !TakesPress(w, p)) {
+          // A disc the other one covers whole takes no press: the pointer only moves.
+          if (++tries > 1000) break;
+          p = RandomPoint(w, false);
+        }
+        if (tries > 1000) {
+          Move(w, p, mods);
+          return;
+        }
       }
       Press(w, p, button, mods);
       return;
     }
     Move(w, p, mods);
+  }
+
+  // Whether a press at a client point of window `w`, no button held, reaches that window. The
+  // web's driver finds the window at the point as the browser does: a see-through pixel is not
+  // the window's, and the pattern disc lies above the board. The other drivers hand the press to
+  // the window itself.
+  bool TakesPress([[maybe_unused]] int w, [[maybe_unused]] TPoint client) {
+#ifdef __EMSCRIPTEN__
+    const auto shown = [](TForm& form, TPoint at) {
+      const std::vector<TRect> shape = Driver().Shape(form);
+      return std::any_of(shape.begin(), shape.end(),
+                         [at](const TRect& r) { return r.Contains(at); });
+    };
+    if (!shown(FormOf(w), client)) return false;
+    return w != 0 || !Pattern().GetVisible() ||
+           !shown(Pattern(), Global(Board(), client) - Driver().NativeFramePosition(Pattern()));
+#else
+    return true;
+#endif
   }
 
   // A point that presses one of the board lamps that still have to be pressed for the goal.
@@ -642,6 +681,11 @@ class StormTest : public GameTest {
       Board().Left = desktop.left;
       Board().Top = desktop.top;
     }
+    if (!TakesPress(0, ende)) {
+      // The pattern disc lies over "Ende": the player moves it aside first.
+      Pattern().Left = Board().GetLeft() + Board().GetWidth();
+      Pattern().Top = Board().GetTop();
+    }
     toolkit::backend::Platform().CallLater(0, [this, ende] {
       lastEvent_ = "click on Ende";
       Send(Board(), ende, Button::Left, MouseKind::Press);
@@ -671,14 +715,15 @@ struct StormLength {
 StormLength PlannedStorm() {
   StormLength length;
   length.total = EnvNumber("LAMPENRING_STORM_EVENTS", 100000);
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
   // The Windows build runs under Wine here, where every event goes through the X server and the
   // window manager and back: the whole storm takes two minutes on one machine and eleven on
-  // another. So it plays games of a fixed length one after the other until a minute and a half
-  // has passed: a slower machine plays fewer of the same games. Six in ten games of this length
-  // reach the pattern stage and its messages, and in a given time more and shorter games cross
-  // from the first stage to the second more often than fewer and longer ones. A length that is
-  // given is played whole, for a replay.
+  // another; the page's events go through the browser's hit test and its script, some ten times
+  // slower than Qt's. So these play games of a fixed length one after the other until a minute
+  // and a half has passed: a slower machine plays fewer of the same games. Six in ten games of
+  // this length reach the pattern stage and its messages, and in a given time more and shorter
+  // games cross from the first stage to the second more often than fewer and longer ones. A
+  // length that is given is played whole, for a replay.
   length.perGame = 2500;
   length.games = (length.total + length.perGame - 1) / length.perGame;
   const char* given = std::getenv("LAMPENRING_STORM_EVENTS");

@@ -61,15 +61,18 @@ class WebDriver final : public testing::Driver {
     lr_driver_mouse(kind, screen.x, screen.y, static_cast<int>(input.button),
                     static_cast<int>(input.modifiers));
     App().DispatchQueued();
+    LeaveThePageATurn();
   }
 
   void Key(TForm& form, TKey key, TShiftState modifiers) override {
     lr_driver_key(WindowOf(form).Id(), static_cast<int>(key), static_cast<int>(modifiers));
     App().DispatchQueued();
+    LeaveThePageATurn();
   }
 
   void ProcessEvents() override {
     for (int turn = 0; turn < 2; ++turn) App().Yield(0);
+    turn_ = std::chrono::steady_clock::now();
   }
 
   bool WaitExposed(TForm& form) override {
@@ -212,6 +215,18 @@ class WebDriver final : public testing::Driver {
   }
 
  private:
+  // A browser's input events are tasks of its event loop, with the page's other tasks between
+  // them; a test that sends thousands in a row leaves the page (and whoever reads its log) a turn
+  // now and then, not after each, which would cost a timer's 4 ms every time.
+  void LeaveThePageATurn() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - turn_ < std::chrono::milliseconds(100)) return;
+    App().Yield(0);
+    turn_ = std::chrono::steady_clock::now();
+  }
+
+  std::chrono::steady_clock::time_point turn_ = std::chrono::steady_clock::now();
+
   TPoint pointer_{-1, -1};
 };
 
