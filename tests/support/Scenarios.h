@@ -315,15 +315,19 @@ TYPED_TEST_P(Scenario, ALeftDragMovesTheDiscAlongThePointersPath) {
       return now.x == before.x + dx && now.y == before.y + dy;
     });
   };
+  const auto at = [&] {
+    const Rect now = x.Geometry(s.Board());
+    return "board at " + std::to_string(now.x - before.x) + "," + std::to_string(now.y - before.y) +
+           " from its start";
+  };
   s.Drag(s.Board(), kBoardFreeDisc, 137, -61);
-  EXPECT_TRUE(movedBy(137, -61)) << "board at " << x.Geometry(s.Board()).x << ","
-                                 << x.Geometry(s.Board()).y;
+  EXPECT_TRUE(movedBy(137, -61)) << at();
   // A fast drag in one long jump, and back in a few: nothing drifts. The way back starts where
   // the disc has arrived, which a slow build reaches a while after the pointer.
   s.Drag(s.Board(), kBoardFreeDisc, -300, 200, 1, 1);
-  EXPECT_TRUE(movedBy(137 - 300, -61 + 200));
+  EXPECT_TRUE(movedBy(137 - 300, -61 + 200)) << at();
   s.Drag(s.Board(), kBoardFreeDisc, 163, -139, 1, 3);
-  EXPECT_TRUE(movedBy(0, 0));
+  EXPECT_TRUE(movedBy(0, 0)) << at();
 }
 
 TYPED_TEST_P(Scenario, OtherButtonsAndOtherControlsDoNotDrag) {

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // The real page (the web build's lampenring.html), served on 127.0.0.1 and seen from outside in
-// headless Chromium: what a player sees on the screen and what their mouse and finger do.
+// headless Chromium: what only a page has. The game itself, as on every desktop, is played by
+// the shared scenarios (scenarios_test.cpp).
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,16 +43,6 @@ class PageTest : public ::testing::Test {
   std::uint32_t BoardPixel(const Screenshot& shot, Point p) {
     return shot.At(kBoard.x + p.x, kBoard.y + p.y);
   }
-  std::uint32_t Background() {
-    // The page's own colour, as its style sheet gives it: rgb(r, g, b).
-    const std::string css =
-        browser_.Run("return getComputedStyle(document.body).backgroundColor;").get<std::string>();
-    unsigned r = 0;
-    unsigned g = 0;
-    unsigned b = 0;
-    EXPECT_EQ(std::sscanf(css.c_str(), "rgb(%u, %u, %u)", &r, &g, &b), 3) << css;
-    return (r << 16U) | (g << 8U) | b;
-  }
   // The lamps of the board lit on the screen, as a bit set: bit 0 for Shape2 ... bit 6 for Shape8.
   unsigned LitLamps() {
     const Screenshot shot = browser_.Shot();
@@ -70,65 +60,28 @@ class PageTest : public ::testing::Test {
   BrowserSession browser_{{kViewportWidth, kViewportHeight, 1}};
 };
 
-TEST_F(PageTest, TheBoardIsAloneCentredAndInItsExactColours) {
-  const Screenshot shot = browser_.Shot();
-  ASSERT_EQ(shot.width, kViewportWidth);
-  ASSERT_EQ(shot.height, kViewportHeight);
-  // One canvas shows: the board. The pattern disc waits hidden.
-  EXPECT_EQ(browser_.Run("return [...document.querySelectorAll('canvas')].filter("
-                         "c => c.getClientRects().length > 0).length;"),
-            1);
+// The page is the game's: its title, and the mouse's back and forward buttons press lamps as the
+// other buttons do instead of leaving the page; a finger's tap presses too.
+TEST_F(PageTest, BackForwardAndAFingerPressLampsOnThePageOfTheGame) {
   EXPECT_EQ(browser_.Run("return document.title;"), "Lampenring");
-  EXPECT_EQ(BoardPixel(shot, testing_support::kBoardFreeDisc), testing_support::kBoardGreen);
-  EXPECT_EQ(BoardPixel(shot, {9, 204}), testing_support::kOutline) << "the disc's outline";
-  for (const Point lamp : testing_support::kBoardLamps) {
-    EXPECT_EQ(BoardPixel(shot, lamp), testing_support::kLampOff);
-  }
-  // What is white on the board is not there: the page shows through, exactly.
-  const std::uint32_t page = Background();
-  for (const auto& place : testing_support::kBoardShapePoints) {
-    if (place.inside) continue;
-    EXPECT_EQ(BoardPixel(shot, place.point), page) << place.where;
-  }
-  // The disc's edges lie where a centred board puts them, and nothing of it beyond.
-  EXPECT_EQ(BoardPixel(shot, {8, 204}), page);
-  EXPECT_EQ(BoardPixel(shot, {408, 204}), page);
-  EXPECT_EQ(shot.At(kBoard.x - 1, kBoard.y + 204), page);
-}
-
-TEST_F(PageTest, APressWithAnyButtonOrAFingerSwitchesALampAndItsNeighbours) {
   EXPECT_EQ(LitLamps(), 0U);
+  const nlohmann::json pages = browser_.Run("return history.length;");
   // Shape5 (bit 3) and its neighbours Shape4 and Shape6.
   const Point lamp = testing_support::kBoardLamps.at(3);
-  browser_.Click(X(lamp), Y(lamp));
-  EXPECT_EQ(LitLamps(), 0b0011100U);
-  unsigned lit = 0b0011100U;
-  for (const WebButton button :
-       {WebButton::Right, WebButton::Middle, WebButton::Back, WebButton::Forward}) {
+  unsigned lit = 0;
+  for (const WebButton button : {WebButton::Back, WebButton::Forward}) {
     browser_.Click(X(lamp), Y(lamp), button);
     lit ^= 0b0011100U;
     EXPECT_EQ(LitLamps(), lit) << "button " << static_cast<int>(button);
   }
-  // Back and forward are the game's, not the browser's history.
   EXPECT_EQ(browser_.Run("return location.pathname;"), "/lampenring.html");
+  EXPECT_EQ(browser_.Run("return history.length;"), pages) << "no page was left or added";
   browser_.Tap(X(lamp), Y(lamp));
   EXPECT_EQ(LitLamps(), lit ^ 0b0011100U) << "a finger's tap";
 }
 
-TEST_F(PageTest, AWhiteCornerLetsTheClickThroughToThePageBelow) {
-  browser_.Run(
-      "window.__hits = [];"
-      "document.addEventListener('pointerdown', e => window.__hits.push(e.target.tagName), true);");
-  const Point corner = {9, 5};  // the disc's box, outside the disc
-  const Point lamp = testing_support::kBoardLamps.at(0);
-  browser_.Click(X(corner), Y(corner));
-  browser_.Click(X(lamp), Y(lamp));
-  EXPECT_EQ(browser_.Run("return window.__hits;"), (nlohmann::json{"BODY", "CANVAS"}))
-      << "the corner's click reaches the page, the lamp's the board";
-  EXPECT_EQ(LitLamps(), 0b1000011U) << "only the lamp's press switched lamps";
-}
-
-TEST_F(PageTest, ADragMovesTheBoardAlongThePointersPathWithTheMouseAndWithAFinger) {
+// A finger drags the board as the left button does, along its path.
+TEST_F(PageTest, AFingerDragsTheBoardAlongItsPath) {
   const auto boardAt = [&] {
     const nlohmann::json r = browser_.Run(
         "const r = document.querySelector('canvas').getBoundingClientRect(); return [r.left, "
@@ -136,24 +89,13 @@ TEST_F(PageTest, ADragMovesTheBoardAlongThePointersPathWithTheMouseAndWithAFinge
     return std::pair{r[0].get<double>(), r[1].get<double>()};
   };
   const Point grab = testing_support::kBoardFreeDisc;
-  // Ten steps of 12,8 pixels, 20 ms apart, the grabbed point kept under the pointer.
+  // Ten steps of 15,10 pixels, 20 ms apart, up and to the left, the grabbed point kept under
+  // the finger.
   std::vector<std::pair<double, double>> path;
-  for (int step = 0; step <= 10; ++step) path.emplace_back(X(grab) + 12 * step, Y(grab) + 8 * step);
-  browser_.Drag(path);
-  EXPECT_EQ(boardAt(), (std::pair<double, double>{kBoard.x + 120, kBoard.y + 80}));
-  // A finger, back and further up.
-  path.clear();
-  for (int step = 0; step <= 10; ++step) {
-    path.emplace_back(X(grab) + 120 - 15 * step, Y(grab) + 80 - 10 * step);
-  }
+  for (int step = 0; step <= 10; ++step)
+    path.emplace_back(X(grab) - 15 * step, Y(grab) - 10 * step);
   browser_.Drag(path, std::chrono::milliseconds(20), testing_support::PointerKind::Touch);
-  EXPECT_EQ(boardAt(), (std::pair<double, double>{kBoard.x - 30, kBoard.y - 20}));
-  // A press with another button over the disc moves nothing.
-  browser_.MouseMove(X(grab) - 30, Y(grab) - 20);
-  browser_.MouseDown(WebButton::Right);
-  browser_.MouseMove(X(grab) + 70, Y(grab) + 30);
-  browser_.MouseUp(WebButton::Right);
-  EXPECT_EQ(boardAt(), (std::pair<double, double>{kBoard.x - 30, kBoard.y - 20}));
+  EXPECT_EQ(boardAt(), (std::pair<double, double>{kBoard.x - 150, kBoard.y - 100}));
 }
 
 // A browser that cannot run the game says so in one sentence, in German, instead of a blank page.
