@@ -430,50 +430,11 @@ TPoint FormWindow::MessagePoint() {
 }
 
 void FormWindow::MouseButton(UINT message, WPARAM wParam) {
-  TMouseButton button = mbLeft;
-  bool down = true;
-  bool twice = false;
-  switch (message) {
-    case WM_LBUTTONDBLCLK:
-      twice = true;
-      [[fallthrough]];
-    case WM_LBUTTONDOWN:
-      break;
-    case WM_LBUTTONUP:
-      down = false;
-      break;
-    case WM_RBUTTONDBLCLK:
-      twice = true;
-      [[fallthrough]];
-    case WM_RBUTTONDOWN:
-      button = mbRight;
-      break;
-    case WM_RBUTTONUP:
-      button = mbRight;
-      down = false;
-      break;
-    case WM_MBUTTONDBLCLK:
-      twice = true;
-      [[fallthrough]];
-    case WM_MBUTTONDOWN:
-      button = mbMiddle;
-      break;
-    case WM_MBUTTONUP:
-      button = mbMiddle;
-      down = false;
-      break;
-    case WM_XBUTTONDBLCLK:
-      twice = true;
-      [[fallthrough]];
-    case WM_XBUTTONDOWN:
-    case WM_XBUTTONUP:
-      // The back button, and the forward one (further buttons have no message of their own).
-      button = GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? mbExtra1 : mbExtra2;
-      down = message != WM_XBUTTONUP;
-      break;
-    default:
-      return;
-  }
+  const MouseButtonMessages* entry = MouseButtonOf(message, wParam);
+  if (entry == nullptr) return;
+  const TMouseButton button = entry->button;
+  const bool down = message != entry->up;
+  const bool twice = message == entry->twice;
   const TPoint client = MessagePoint();
   const TShiftState shift = KeyboardShiftState() | (twice ? TShiftState{ssDouble} : 0U);
   if (down) {

@@ -24,32 +24,23 @@ namespace {
 using testing::Button;
 using testing::MouseKind;
 
-// What Windows sends for a button.
-struct ButtonMessages {
-  int key;
-  UINT down;
-  UINT twice;
-  UINT up;
-  WORD xbutton;
-};
-
-ButtonMessages MessagesOf(Button button) {
+// What Windows sends for a button. It has messages for five; a mouse's further ones reach a
+// program, if at all, as the last of them.
+const MouseButtonMessages& MessagesOf(Button button) {
   switch (button) {
     case Button::Left:
-      return {VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, 0};
+      return win32::MessagesOf(mbLeft);
     case Button::Right:
-      return {VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_RBUTTONUP, 0};
+      return win32::MessagesOf(mbRight);
     case Button::Middle:
-      return {VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, WM_MBUTTONUP, 0};
+      return win32::MessagesOf(mbMiddle);
     case Button::Back:
-      return {VK_XBUTTON1, WM_XBUTTONDOWN, WM_XBUTTONDBLCLK, WM_XBUTTONUP, XBUTTON1};
+      return win32::MessagesOf(mbExtra1);
     case Button::Forward:
     case Button::Extra:
-      // Windows has messages for five buttons; a mouse's further ones reach a program, if at
-      // all, as the last of them.
-      return {VK_XBUTTON2, WM_XBUTTONDOWN, WM_XBUTTONDBLCLK, WM_XBUTTONUP, XBUTTON2};
+      return win32::MessagesOf(mbExtra2);
   }
-  return MessagesOf(Button::Left);
+  return win32::MessagesOf(mbLeft);
 }
 
 FormWindow& WindowOf(TForm& form) {
@@ -155,7 +146,7 @@ class Win32Driver final : public testing::Driver {
     clock_ += input.msLater;
     if (input.kind == MouseKind::Move) return;
 
-    const ButtonMessages messages = MessagesOf(input.button);
+    const MouseButtonMessages& messages = MessagesOf(input.button);
     const bool press = input.kind == MouseKind::Press;
     if (press) {
       held_.push_back(input.button);
@@ -394,17 +385,17 @@ class Win32Driver final : public testing::Driver {
            std::abs(at.y - last_press_->at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
   }
 
-  [[nodiscard]] bool Holds(Button button) const {
-    return std::find(held_.begin(), held_.end(), button) != held_.end();
+  // Whether a button held is, as Windows sees it, this one.
+  [[nodiscard]] bool Holds(TMouseButton button) const {
+    return std::any_of(held_.begin(), held_.end(),
+                       [button](Button b) { return MessagesOf(b).button == button; });
   }
 
   [[nodiscard]] WPARAM MouseKeys() const {
     WPARAM keys = 0;
-    if (Holds(Button::Left)) keys |= MK_LBUTTON;
-    if (Holds(Button::Right)) keys |= MK_RBUTTON;
-    if (Holds(Button::Middle)) keys |= MK_MBUTTON;
-    if (Holds(Button::Back)) keys |= MK_XBUTTON1;
-    if (Holds(Button::Forward) || Holds(Button::Extra)) keys |= MK_XBUTTON2;
+    for (const MouseButtonMessages& button : kMouseButtonMessages) {
+      if (Holds(button.button)) keys |= button.keyFlag;
+    }
     if ((modifiers_ & ssShift) != 0) keys |= MK_SHIFT;
     if ((modifiers_ & ssCtrl) != 0) keys |= MK_CONTROL;
     return keys;
@@ -419,11 +410,9 @@ class Win32Driver final : public testing::Driver {
       auto& state = keys[static_cast<std::size_t>(key)];
       state = static_cast<BYTE>((state & 0x01U) | (down ? 0x80U : 0U));
     };
-    set(VK_LBUTTON, Holds(Button::Left));
-    set(VK_RBUTTON, Holds(Button::Right));
-    set(VK_MBUTTON, Holds(Button::Middle));
-    set(VK_XBUTTON1, Holds(Button::Back));
-    set(VK_XBUTTON2, Holds(Button::Forward) || Holds(Button::Extra));
+    for (const MouseButtonMessages& button : kMouseButtonMessages) {
+      set(button.key, Holds(button.button));
+    }
     for (const auto& [key, side, flag] :
          {std::tuple{VK_SHIFT, VK_LSHIFT, ssShift}, std::tuple{VK_CONTROL, VK_LCONTROL, ssCtrl},
           std::tuple{VK_MENU, VK_LMENU, ssAlt}}) {

@@ -4,6 +4,7 @@
 // toolkit/win32/ includes this header.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -31,6 +32,43 @@ namespace toolkit::win32 {
 [[nodiscard]] std::wstring TextOf(HWND window);
 // Whether a window is a message box (Windows' dialog class).
 [[nodiscard]] bool IsMessageBox(HWND window);
+
+// What Windows sends for each mouse button it has messages for: read one way by a form's window
+// (which button a message is of) and the other by the test driver (what to send for a button).
+struct MouseButtonMessages {
+  TMouseButton button;
+  TShiftStateFlag held;  // in a shift state while it is held
+  int key;               // its virtual key, as the key state has it
+  WPARAM keyFlag;        // in a mouse message's wParam while it is held
+  UINT down;
+  UINT twice;  // a press soon after one in the same place
+  UINT up;
+  WORD xbutton;  // for the two extra buttons, which of them, in the wParam's high word
+};
+inline constexpr std::array<MouseButtonMessages, 5> kMouseButtonMessages = {{
+    {mbLeft, ssLeft, VK_LBUTTON, MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, 0},
+    {mbRight, ssRight, VK_RBUTTON, MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_RBUTTONUP, 0},
+    {mbMiddle, ssMiddle, VK_MBUTTON, MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, WM_MBUTTONUP, 0},
+    {mbExtra1, ssExtra1, VK_XBUTTON1, MK_XBUTTON1, WM_XBUTTONDOWN, WM_XBUTTONDBLCLK, WM_XBUTTONUP,
+     XBUTTON1},
+    {mbExtra2, ssExtra2, VK_XBUTTON2, MK_XBUTTON2, WM_XBUTTONDOWN, WM_XBUTTONDBLCLK, WM_XBUTTONUP,
+     XBUTTON2},
+}};
+
+// The entry of a button's message, nothing for any other message.
+[[nodiscard]] inline const MouseButtonMessages* MouseButtonOf(UINT message, WPARAM wParam) {
+  for (const MouseButtonMessages& entry : kMouseButtonMessages) {
+    if (message != entry.down && message != entry.twice && message != entry.up) continue;
+    if (entry.xbutton == 0 || GET_XBUTTON_WPARAM(wParam) == entry.xbutton) return &entry;
+  }
+  return nullptr;
+}
+[[nodiscard]] inline const MouseButtonMessages& MessagesOf(TMouseButton button) {
+  for (const MouseButtonMessages& entry : kMouseButtonMessages) {
+    if (entry.button == button) return entry;
+  }
+  return kMouseButtonMessages.front();
+}
 
 // Windows hands pointers and handles over in integers: message parameters, a window's data.
 template <class T, class Integer>

@@ -516,11 +516,9 @@ TShiftState KeyboardShiftState() {
   if (down(VK_SHIFT)) state |= ssShift;
   if (down(VK_MENU)) state |= ssAlt;
   if (down(VK_CONTROL)) state |= ssCtrl;
-  if (down(VK_LBUTTON)) state |= ssLeft;
-  if (down(VK_RBUTTON)) state |= ssRight;
-  if (down(VK_MBUTTON)) state |= ssMiddle;
-  if (down(VK_XBUTTON1)) state |= ssExtra1;
-  if (down(VK_XBUTTON2)) state |= ssExtra2;
+  for (const MouseButtonMessages& button : kMouseButtonMessages) {
+    if (down(button.key)) state |= button.held;
+  }
   return state;
 }
 
