@@ -6,8 +6,10 @@
 # "Ende"; a reader's press presses; the keyboard focus is told; the message is an alert with its
 # text; the pattern disc's lamps are read-only with the pattern's state. Run inside a session bus
 # of its own (dbus-run-session), with a private X server and openbox, switched on as a screen
-# reader switches accessibility on.
-#   screen_reader_test.py LAMPENRING
+# reader switches accessibility on. What the other suites know of the game (titles, messages) it
+# reads from their JSON (tests/support/layout_json.cpp).
+#   screen_reader_test.py LAMPENRING LAYOUT.json
+import json
 import os
 import subprocess
 import sys
@@ -55,6 +57,8 @@ def children(accessible):
 
 def main():
     game_path = sys.argv[1]
+    with open(sys.argv[2], encoding="utf-8") as data:
+        known = json.load(data)["texts"]
     work = tempfile.mkdtemp(prefix="lampenring-reader-")
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
@@ -88,9 +92,9 @@ def main():
         check(app is not None, "the game is among the desktop's applications")
         if app is None:
             return
-        board = wait_until(lambda: next((w for w in children(app) if w.name == "Lampenring"
+        board = wait_until(lambda: next((w for w in children(app) if w.name == known["boardTitle"]
                                          and "showing" in states(w)), None))
-        check(board is not None, "the board's window is called Lampenring")
+        check(board is not None, "the board's window is called %s" % known["boardTitle"])
         items = children(board)
         lamps = [c for c in items if c.name.startswith("Lampe ")]
         check([c.name for c in lamps] == ["Lampe %d" % n for n in range(1, 8)],
@@ -124,11 +128,12 @@ def main():
             lamp.queryAction().doAction(0)
         alert = wait_until(lambda: next((w for w in children(app) if w.getRoleName() == "alert"),
                                         None))
-        check(alert is not None and alert.name == "Information", "the message opens as an alert")
+        check(alert is not None and alert.name == known["messageTitle"],
+              "the message opens as an alert")
         if alert is None:
             return
         said = [c.name for c in children(alert) if c.getRoleName() == "label"]
-        check(said == ["Prima, mit 7 Klicks gelöst!"], "the message's text: %s" % said)
+        check(said == [known["allLitText"][7]], "the message's text: %s" % said)
         ok = next(c for c in pyatspi.findAllDescendants(alert, lambda a: a.getRoleName() == "push button"))
         ok.queryAction().doAction(0)
 
