@@ -7,6 +7,8 @@
 #   scripts_test.sh SOURCE_DIR
 source "$(dirname "$0")/lib.sh"
 require timeout
+# Each script's own build folder, not the one the suite was started with.
+unset BUILD_DIR
 repo=$work/repo
 mkdir -p "$repo" "$work/bin"
 cp -r "$1/scripts" "$repo/"

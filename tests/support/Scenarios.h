@@ -228,6 +228,7 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   const Screen::Window pattern = s.PatternWindow();
   ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }));
   ASSERT_TRUE(s.WaitForBoard(0U));
+  ASSERT_TRUE(s.WaitForBoardKeys()) << "the board has the keys again";
 
   // The focus is where it was, on Shape8: the arrows go round from there.
   unsigned target = 0;
@@ -243,6 +244,7 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
       << "the pattern built with the keys is graded";
   EXPECT_TRUE(s.CloseMessage("Return"));
   EXPECT_TRUE(s.WaitForBoard(0U)) << "a new pattern comes with a cleared board";
+  ASSERT_TRUE(s.WaitForBoardKeys()) << "the board has the keys again";
 
   // F6 takes the keys to the pattern disc, whose window never takes the keyboard of itself:
   // "neues Muster" there, in the middle of an attempt, clears the board. F6 again goes back.
@@ -253,6 +255,7 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
     EXPECT_TRUE(s.WaitForBoard(pressed));
   } else {
     ASSERT_TRUE(s.CloseMessage("Return"));
+    ASSERT_TRUE(s.WaitForBoardKeys());
   }
   x.Key("F6");
   // Left of "neues Muster", on the ring round it.

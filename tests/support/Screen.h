@@ -65,6 +65,8 @@ class Screen {
   virtual void Click(int x, int y, unsigned button = 1) = 0;
   // A key pressed and let go, by its X keysym name ("Tab", "Return", "space", "Right", "F6").
   virtual void Key(const std::string& keysym) = 0;
+  // Whether a key typed now goes to the window: the window system has given it the keyboard.
+  virtual bool HasKeyboard(Window window) = 0;
   // Everything sent has arrived.
   virtual void Sync() = 0;
 

@@ -90,16 +90,24 @@ class ScreenPlayer {
   bool WaitForBoard(unsigned pattern) {
     return WaitUntil([&] { return Pattern(board_, kBoardLamps) == pattern; });
   }
-  // Closes the open message with a key. A message takes keys once the window system has given it
-  // the focus, a moment after it shows (a good while in a sanitizer build); a key before that
-  // goes to the window that had the focus, so the key is given again until the message is gone.
+  // Closes the open message with a key, as a player does: once the message has the keyboard,
+  // which the window system gives it a moment after it shows (a good while in a sanitizer
+  // build). A key before that would go to the window that had it, and one more after the first
+  // to whatever has it next.
   bool CloseMessage(const std::string& keysym) {
-    return WaitUntil([&] {
-      if (!TheScreen().FindWindow(kMessageTitle).has_value()) return true;
-      TheScreen().Key(keysym);
-      return WaitUntil([&] { return !TheScreen().FindWindow(kMessageTitle).has_value(); },
-                       std::chrono::milliseconds(300));
-    });
+    Screen& screen = TheScreen();
+    const std::optional<Window> message = screen.FindWindow(kMessageTitle);
+    if (!message) return true;
+    if (!WaitUntil([&] { return screen.HasKeyboard(*message); })) {
+      ADD_FAILURE() << "the message never got the keyboard";
+      return false;
+    }
+    screen.Key(keysym);
+    return WaitUntil([&] { return !screen.FindWindow(kMessageTitle).has_value(); });
+  }
+  // Waits until keys typed go to the board, as a player waits for the focus to come back.
+  bool WaitForBoardKeys() {
+    return WaitUntil([&] { return TheScreen().HasKeyboard(board_); });
   }
   // Drags with a button from a client point of the window by (dx, dy), in steps.
   void Drag(Window window, Point from, int dx, int dy, unsigned button = 1, int steps = 10) {

@@ -628,6 +628,25 @@ void XClient::Click(int x, int y, unsigned button) {
   std::this_thread::sleep_for(std::chrono::milliseconds(15));
 }
 
+bool XClient::HasKeyboard(Window window) {
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  // The focus may rest on a window inside the client's (a toolkit's own focus window).
+  while (focus != None && focus != PointerRoot) {
+    if (focus == window) return true;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, focus, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return false;
+    focus = parent;
+  }
+  return false;
+}
+
 void XClient::Key(const std::string& keysym) {
   const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str()));
   XTestFakeKeyEvent(display_, code, True, CurrentTime);

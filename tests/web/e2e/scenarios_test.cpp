@@ -174,6 +174,14 @@ class BrowserScreen final : public Screen {
   }
   // The page keeps the discs above everything of its own: nothing to activate.
   void Activate(Window /*window*/) override {}
+  bool HasKeyboard(Window window) override {
+    return browser_
+        .Run(std::string(kElement) +
+                 "const e = element(arguments[0]); return !!e && "
+                 "e.contains(document.activeElement);",
+             {window})
+        .get<bool>();
+  }
 
   [[nodiscard]] double Ratio() const { return ratio_; }
 
