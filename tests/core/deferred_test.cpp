@@ -98,6 +98,22 @@ TEST(DeferredTest, ACallAskedForWhileCallsRunWaitsForTheNextWakeUpAndCancelsTake
   EXPECT_EQ(ran, "anm");
 }
 
+TEST(DeferredTest, TheCallsLeftComeWhileACallRunsALoopOfItsOwn) {
+  Clock clock;
+  std::string ran;
+  clock.calls.Add(10, [&] {
+    // A modal message: the platform's loop runs in it until the player closes it.
+    ran += "(";
+    clock.Until(60);
+    ran += ")";
+  });
+  clock.calls.Add(50, [&] { ran += "b"; });
+  clock.calls.Add(10, [&] { ran += "a"; });
+  clock.Until(100);
+  EXPECT_EQ(ran, "(ab)");
+  EXPECT_EQ(clock.wakeAt, std::nullopt);
+}
+
 TEST(DeferredTest, AnEarlyWakeUpRunsNothingThatIsNotDueAndAsksAgain) {
   Clock clock;
   bool ran = false;

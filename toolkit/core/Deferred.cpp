@@ -42,6 +42,9 @@ void DeferredCalls::RunDue() {
     const std::function<void()> call = std::move(next->second);
     due_.erase(next->first.second);
     calls_.erase(next);
+    // The call may run a loop of its own (a modal message) and return only when that ends: the
+    // calls left have their wake-up while it runs.
+    Rearm();
     call();
   }
   Rearm();

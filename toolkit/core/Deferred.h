@@ -24,7 +24,9 @@ class DeferredCalls {
   void Cancel(int id);
   // The wake-up came: runs the calls that are due, earliest first, those due at the same time
   // in the order they were asked for. A call asked for meanwhile waits for the next wake-up,
-  // even at once: what the platform has queued by then goes first.
+  // even at once: what the platform has queued by then goes first. While a call runs, the
+  // wake-up stands for the calls left, so that a call that runs a loop of its own (a modal
+  // message's) does not hold up the others, which may come in that loop, RunDue within RunDue.
   void RunDue();
 
   // When the next call is due, on the platform's clock.

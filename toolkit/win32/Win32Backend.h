@@ -14,6 +14,7 @@
 
 // Before windows.h, whose macros share names with the toolkit's (ANSI_CHARSET, ...).
 #include "toolkit/core/Backend.h"
+#include "toolkit/core/PixelPainter.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -91,10 +92,19 @@ template <class T, class Integer>
          (static_cast<TPixel>(GetGValue(colour)) << 8U) | GetBValue(colour);
 }
 
+// -- text (Text.cpp) ------------------------------------------------------------------------------
+
 // The font painted for a stored font: the named face if Windows has it, else Arial, else what
 // there is of its likes; never smoothed, so every text pixel is an exact colour. Made once per
 // stored font, kept until the process ends.
 [[nodiscard]] HFONT FontFor(const TFontSpec& stored);
+// The advance of a line of text in a stored font, and the height of its line (also of an empty
+// one).
+[[nodiscard]] TSize TextExtentOf(const TFontSpec& font, std::string_view utf8);
+// A device context for measuring text: no window, no bitmap of any size.
+[[nodiscard]] HDC MeasuringDc();
+
+// -- the canvas and its painter (Canvas.cpp) ----------------------------------------------------
 
 // A memory bitmap that a window is painted into and shown from: 32 bits a pixel, top row first,
 // so that its pixels are the painters' own values (0x00RRGGBB) and can be written directly.
@@ -111,6 +121,7 @@ class Canvas {
   [[nodiscard]] HDC Dc() const { return dc_; }
   // The pixels, row by row; GDI's pending drawing is done before they are handed out.
   [[nodiscard]] std::uint32_t* Bits();
+  [[nodiscard]] core::PixelView View() { return {Bits(), size_, size_.width}; }
 
  private:
   HDC dc_ = nullptr;
@@ -120,8 +131,9 @@ class Canvas {
   TSize size_;
 };
 
-// The core's drawing on a canvas: fills and shapes straight into its pixels, text through GDI.
-class CanvasPainter final : public backend::Painter {
+// The core's drawing on a canvas: the core's own into its pixels, text by GDI into the same
+// bitmap, clipped alike.
+class CanvasPainter final : public core::PixelPainter {
  public:
   explicit CanvasPainter(Canvas& canvas);
   ~CanvasPainter() override;
@@ -129,14 +141,11 @@ class CanvasPainter final : public backend::Painter {
   CanvasPainter& operator=(const CanvasPainter&) = delete;
 
   void SetClip(const TRect& clip) override;
-  void FillRect(const TRect& area, TPixel colour) override;
-  void DrawPixels(TPoint topLeft, int width, int rows, const TPixel* pixels) override;
   void DrawString(TPoint topLeft, const TFontSpec& font, TPixel colour,
                   std::string_view utf8) override;
 
  private:
-  Canvas& canvas_;
-  TRect clip_;
+  HDC dc_;
   HGDIOBJ original_font_ = nullptr;
 };
 
@@ -236,16 +245,32 @@ class FormWindow final : public backend::NativeWindow {
 // The mouse buttons and modifier keys held as of the message being handled (the thread's key
 // state, which Windows brings up to date as each input message is taken from the queue).
 [[nodiscard]] TShiftState KeyboardShiftState();
+
+// -- the screen (Display.cpp) ---------------------------------------------------------------------
+
+// The primary screen.
+[[nodiscard]] TRect SystemScreen();
 // The desktop less the task bar and other panels; the screen where the system will not say.
 [[nodiscard]] TRect SystemWorkArea();
+// All the screens together.
+[[nodiscard]] TRect SystemDesktop();
 
 // -- the message box (Messages.cpp) -------------------------------------------------------------
 
 int ShowMessage(const backend::MessageRequest& request);
 
-// -- the hint window (Win32Platform.cpp) ----------------------------------------------------------
+// -- the hint window (Hint.cpp) -----------------------------------------------------------------
 
+// Shows the words by the pointer, within the work area.
+void ShowHintWindow(std::wstring_view words, TPoint pointer);
+void HideHintWindow();
 // The hint window shown now, if one is.
 [[nodiscard]] HWND ShownHintWindow();
+
+// -- one running game (Startup.cpp) ---------------------------------------------------------------
+
+// Whether a game of that name runs already; if it does, it has been asked to come forward.
+// Otherwise this run is the game from now on, and later starts ask it.
+[[nodiscard]] bool ActivateRunning(const std::string& utf8);
 
 }  // namespace toolkit::win32

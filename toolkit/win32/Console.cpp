@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 the Lampenring developers
+// SPDX-License-Identifier: MIT
+// Words for the player outside the game's windows (a command line's answer, an error at the
+// start), and the language the player reads.
+#include <algorithm>
+
+#include "Win32Backend.h"
+
+namespace toolkit::backend {
+
+namespace {
+
+void WriteWhole(HANDLE stream, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 20U));
+    if (WriteFile(stream, bytes.data(), size, &written, nullptr) == FALSE || written == 0) return;
+    bytes.remove_prefix(written);
+  }
+}
+
+void WriteConsoleWhole(HANDLE console, std::wstring_view text) {
+  while (!text.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1U << 14U));
+    if (WriteConsoleW(console, text.data(), size, &written, nullptr) == FALSE || written == 0) {
+      return;
+    }
+    text.remove_prefix(written);
+  }
+}
+
+}  // namespace
+
+void Tell(std::string_view utf8, bool error, const std::string& title) {
+  // Where the program's own stream goes somewhere (a file, a pipe, a terminal under Wine, a
+  // console it was given), the words go there.
+  HANDLE stream = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (stream != nullptr && stream != INVALID_HANDLE_VALUE) {
+    DWORD mode = 0;
+    if (GetConsoleMode(stream, &mode) != FALSE) {
+      WriteConsoleWhole(stream, win32::Wide(utf8));
+      return;
+    }
+    const DWORD type = GetFileType(stream);
+    if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR) {
+      WriteWhole(stream, utf8);
+      return;
+    }
+  }
+  // A windowed program started from a console is given none of it; the console it was started
+  // from is still there to be written to. Its prompt has come back already (a console does not
+  // wait for a windowed program), so the words begin on a line of their own, and end with one.
+  if (AttachConsole(ATTACH_PARENT_PROCESS) != FALSE) {
+    HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console != INVALID_HANDLE_VALUE) {
+      std::wstring text = L"\n" + win32::Wide(utf8);
+      if (text.back() != L'\n') text += L'\n';
+      WriteConsoleWhole(console, text);
+      CloseHandle(console);
+      FreeConsole();
+      return;
+    }
+    FreeConsole();
+  }
+  // Started from the Start menu or Explorer: nowhere to write.
+  MessageBoxW(nullptr, win32::Wide(utf8).c_str(), win32::Wide(title).c_str(),
+              MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+std::string UserLanguage() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_GERMAN ? "de" : "en";
+}
+
+}  // namespace toolkit::backend
