@@ -538,8 +538,10 @@ void BrowserSession::Tap(double x, double y) {
 
 void BrowserSession::Key(const std::string& key) {
   std::string value = key;
-  if (key == "Enter") value = "\xEE\x80\x87";   // WebDriver's U+E007
-  if (key == "Escape") value = "\xEE\x80\x8C";  // U+E00C
+  if (key == "Enter") value = "\xEE\x80\x87";       // WebDriver's U+E007
+  if (key == "Escape") value = "\xEE\x80\x8C";      // U+E00C
+  if (key == "Tab") value = "\xEE\x80\x84";         // U+E004
+  if (key == "ArrowRight") value = "\xEE\x80\x94";  // U+E014
   Actions(nlohmann::json::array(
       {{{"type", "key"},
         {"id", "keyboard"},

@@ -92,7 +92,7 @@ class BrowserSession {
             std::chrono::milliseconds pause = std::chrono::milliseconds(20),
             PointerKind kind = PointerKind::Mouse);
   void Tap(double x, double y);
-  // A key pressed and let go: "Enter", "Escape", or one character.
+  // A key pressed and let go: "Enter", "Escape", "Tab", "ArrowRight", or one character.
   void Key(const std::string& key);
 
   [[nodiscard]] Screenshot Shot();

@@ -4,6 +4,7 @@
 // window's own pixels and handed to the canvas from there; the colour key as alpha 0 and a clip
 // path of the key's shape, so that what is keyed is neither seen nor hit.
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "WebBackend.h"
@@ -25,6 +26,31 @@ std::vector<FormWindow*>& Windows() {
 int NextId() {
   static int last = 0;
   return ++last;
+}
+
+// The page's element of an item as Page.js makes it; nothing for a role a reader has no use for.
+const char* ReaderRole(TAccessibleRole role) {
+  switch (role) {
+    case TAccessibleRole::arToggleButton:
+      return "toggle";
+    case TAccessibleRole::arIndicator:
+      return "indicator";
+    case TAccessibleRole::arButton:
+      return "button";
+    case TAccessibleRole::arStaticText:
+      return "text";
+    case TAccessibleRole::arDefault:
+    case TAccessibleRole::arNone:
+      break;
+  }
+  return nullptr;
+}
+
+// A name on one line of its own: the page splits the items at tabs and line ends.
+std::string OneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  return text;
 }
 
 const char* CssCursor(TCursor cursor) {
@@ -73,6 +99,8 @@ void FormWindow::SetVisible(bool visible) {
     // Painted whole before it is seen: never a blank canvas for a frame.
     pending_ = {};
     Paint({0, 0, size_.width, size_.height});
+    // Its elements are there for a reader the moment it is.
+    SendReaderItems();
   }
   lr_window_visible(id_, visible ? 1 : 0);
 }
@@ -142,9 +170,34 @@ void FormWindow::StandForApplication(const std::string& title) {
   lr_title(title.c_str());
 }
 
+void FormWindow::AccessibleChanged(std::size_t /*id*/, backend::AccessibleChange /*change*/) {
+  // The whole list is a few short lines: sent again, and the page finds what changed.
+  SendReaderItems();
+}
+
 void FormWindow::PaintPending() {
-  if (pending_.Empty() || !visible_) return;
+  if (!visible_) return;
+  // A caption's new words come with no change of their own, and the window's keyboard focus as
+  // the page reported it: once a turn, so a reader hears of both.
+  SendReaderItems();
+  if (pending_.Empty()) return;
   Paint(pending_);
+}
+
+void FormWindow::SendReaderItems() {
+  if (!visible_) return;
+  std::string sent = OneLine(events_.ReaderName());
+  sent += '\n';
+  for (const backend::AccessibleItem& item : events_.ReaderItems()) {
+    const char* role = ReaderRole(item.role);
+    if (role == nullptr) continue;
+    sent += std::to_string(item.id) + '\t' + role + '\t' + (item.checked ? '1' : '0') + '\t' +
+            (item.focused ? '1' : '0') + '\t' + OneLine(item.name) + '\n';
+  }
+  if (sent == reader_sent_) return;
+  reader_sent_ = sent;
+  const std::size_t end = sent.find('\n');
+  lr_window_reader(id_, sent.substr(0, end).c_str(), sent.c_str() + end + 1);
 }
 
 void FormWindow::Paint(const TRect& area) {
@@ -228,6 +281,9 @@ void FormWindow::Deliver(const Event& event) {
       break;
     case EventKind::Focus:
       events_.FocusChanged(event.button != 0);
+      break;
+    case EventKind::ReaderPress:
+      events_.ReaderPress(static_cast<std::size_t>(event.button));
       break;
     default:
       break;

@@ -94,8 +94,9 @@ var LibraryLampenring = {
         // up: fast drags and releases outside it are not lost.
         try { c.setPointerCapture(e.pointerId); } catch (ignored) {}
         LR.captured = w.id;
-        // The keyboard comes with the press, as to a window that is clicked.
-        if (document.activeElement !== c) c.focus({preventScroll: true});
+        // The keyboard comes with the press, as to a window that is clicked; within the window
+        // it stays on the reader's element of the focused control.
+        if (!c.contains(document.activeElement)) c.focus({preventScroll: true});
         LR.pointer(w, 1, e);
       });
       c.addEventListener('pointermove', function(e) {
@@ -129,11 +130,80 @@ var LibraryLampenring = {
         e.preventDefault();
         LR.push([8, w.id, key, 0, 0, 0, LR.modifiers(e), 0]);
       });
-      c.addEventListener('focus', function() { LR.push([9, w.id, 1, 0, 0, 0, 0, 0]); });
-      c.addEventListener('blur', function() { LR.push([9, w.id, 0, 0, 0, 0, 0, 0]); });
+      // The window has the keyboard while the canvas or one of its reader elements has it
+      // (their keys reach the listener above); a move between them is no change.
+      c.addEventListener('focusin', function(e) {
+        if (e.target !== c && e.target !== w.focused) {
+          // A reader put the focus on another control than the game's: the game's focus is
+          // what the keys act on, so the page's goes back to it.
+          (w.focused || c).focus({preventScroll: true});
+        }
+        if (!c.contains(e.relatedTarget)) LR.push([9, w.id, 1, 0, 0, 0, 0, 0]);
+      });
+      c.addEventListener('focusout', function(e) {
+        if (!c.contains(e.relatedTarget)) LR.push([9, w.id, 0, 0, 0, 0, 0, 0]);
+      });
       // The page's own meanings of the buttons (a menu, scrolling, going back) are not the game's.
       ['contextmenu', 'mousedown', 'mouseup', 'auxclick', 'dragstart', 'selectstart']
           .forEach(function(type) { c.addEventListener(type, function(e) { e.preventDefault(); }); });
+    },
+    // The form as a screen reader finds it: the canvas a group under the window's name, and
+    // inside it (the canvas's fallback content, which is never drawn and never hit) an element
+    // for each of the form's reader items: a lamp a toggle button whose pressed state is its
+    // light, one only shown the same but disabled, a button, a paragraph of text.
+    reader: function(w, name, lines) {
+      var c = w.canvas;
+      c.setAttribute('aria-label', name);
+      // An element that goes takes no keyboard with it: the canvas has it first.
+      var drop = function(e) {
+        if (e.contains(document.activeElement)) c.focus({preventScroll: true});
+        e.remove();
+      };
+      var kept = {};
+      var focused = null;
+      lines.forEach(function(line, index) {
+        var f = line.split('\t');
+        var key = f[0], role = f[1], pressed = f[2] === '1', label = f[4];
+        var e = w.items[key];
+        if (!e || e.dataset.role !== role) {
+          if (e) drop(e);
+          e = document.createElement(role === 'text' ? 'p' : 'button');
+          e.dataset.role = role;
+          if (role !== 'text') {
+            e.type = 'button';
+            // Out of the page's tab order: the game's own keys move its focus.
+            e.tabIndex = -1;
+            if (role === 'indicator') e.setAttribute('aria-disabled', 'true');
+            // A reader's press (its default action is a click): as Space on the control. Keys on
+            // the element are the canvas's, which takes them before they become a click.
+            if (role !== 'indicator') {
+              e.addEventListener('click', function(event) {
+                event.preventDefault();
+                LR.push([10, w.id, Number(key), 0, 0, 0, 0, 0]);
+              });
+            }
+          }
+          w.items[key] = e;
+        }
+        if (e.textContent !== label) e.textContent = label;
+        if (role === 'toggle' || role === 'indicator') {
+          e.setAttribute('aria-pressed', pressed ? 'true' : 'false');
+        }
+        if (c.children[index] !== e) c.insertBefore(e, c.children[index] || null);
+        kept[key] = true;
+        if (f[3] === '1') focused = e;
+      });
+      for (var key in w.items) {
+        if (kept[key]) continue;
+        drop(w.items[key]);
+        delete w.items[key];
+      }
+      w.focused = focused;
+      // The page's focus follows the game's, so that a reader says where the keys are.
+      if (c.contains(document.activeElement)) {
+        var target = focused || c;
+        if (document.activeElement !== target) target.focus({preventScroll: true});
+      }
     },
     context: function() {
       if (!LR.measure) LR.measure = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
@@ -194,9 +264,10 @@ var LibraryLampenring = {
     c.width = 0;
     c.height = 0;
     c.hidden = true;
-    c.setAttribute('role', 'img');
+    c.setAttribute('role', 'group');
     c.tabIndex = 0;
-    var w = {id: id, canvas: c, context: c.getContext('2d'), x: 0, y: 0, w: 0, h: 0, shape: null};
+    var w = {id: id, canvas: c, context: c.getContext('2d'), x: 0, y: 0, w: 0, h: 0, shape: null,
+             items: {}, focused: null};
     LR.windows[id] = w;
     LR.listen(w);
     document.body.appendChild(c);
@@ -260,6 +331,14 @@ var LibraryLampenring = {
     LR.place(w);
   },
   lr_title: function(text) { document.title = UTF8ToString(text); },
+  lr_window_reader__deps: ['$LR'],
+  lr_window_reader: function(id, name, items) {
+    var w = LR.windows[id];
+    if (!w) return;
+    LR.reader(w, UTF8ToString(name), UTF8ToString(items).split('\n').filter(function(line) {
+      return line.length > 0;
+    }));
+  },
 
   lr_text_extent__deps: ['$LR'],
   lr_text_extent: function(font, text, extent) {
@@ -325,6 +404,8 @@ var LibraryLampenring = {
     name.textContent = UTF8ToString(title);
     name.id = 'lampenring-message-title-' + serial;
     dialog.setAttribute('aria-labelledby', name.id);
+    // A message box: a reader says its title and its words the moment it opens.
+    dialog.setAttribute('role', 'alertdialog');
     var close = document.createElement('button');
     close.type = 'button';
     close.className = 'lampenring-close';
@@ -343,6 +424,8 @@ var LibraryLampenring = {
     }
     var words = document.createElement('p');
     words.textContent = UTF8ToString(text);
+    words.id = 'lampenring-message-text-' + serial;
+    dialog.setAttribute('aria-describedby', words.id);
     body.appendChild(words);
     var row = document.createElement('footer');
     var captions = UTF8ToString(buttons).split('\n');

@@ -33,6 +33,7 @@ enum class EventKind : std::int32_t {
   Layout = 7,         // the viewport or the device pixel ratio changed
   Key = 8,            // `button`: the TKey pressed
   Focus = 9,          // `button`: 1 the window has the keyboard, 0 it lost it
+  ReaderPress = 10,   // `button`: the reader item pressed through the page's element of it
 };
 
 // One event as the page hands it over: positions in the game's pixels of the window's client.
@@ -86,10 +87,12 @@ class FormWindow final : public backend::NativeWindow {
   void SetCursor(TCursor cursor) override;
   void StandForApplication(const std::string& title) override;
   void BelongTo(backend::NativeWindow& /*main*/) override {}
+  void AccessibleChanged(std::size_t id, backend::AccessibleChange change) override;
 
   [[nodiscard]] int Id() const { return id_; }
   [[nodiscard]] TCursor ShownCursor() const { return cursor_; }
-  // Paints what was invalidated (the turn of the loop has come).
+  // Paints what was invalidated (the turn of the loop has come), and tells the page's reader
+  // elements what changed of the form's items.
   void PaintPending();
   // The client as the page shows it: painted up to date first (all of it, if it is hidden).
   [[nodiscard]] const core::PixelBuffer& Painted();
@@ -106,6 +109,8 @@ class FormWindow final : public backend::NativeWindow {
   // The painted area handed to the canvas, its key pixels see-through, and the shape after it.
   void Show(const TRect& area);
   void SendShape();
+  // The form's reader items handed to the page's elements, if they differ from what it has.
+  void SendReaderItems();
 
   backend::WindowEvents& events_;
   int id_;
@@ -120,6 +125,7 @@ class FormWindow final : public backend::NativeWindow {
   core::KeyShape shape_;
   TRect pending_;
   TRect painted_;
+  std::string reader_sent_;
 };
 
 // The application: the loop over the page's events, the screen, deferred calls.
@@ -204,6 +210,9 @@ void lr_window_put(int id, const std::uint8_t* rgba, int x, int y, int width, in
 // The window's shape as `count` rectangles (left, top, right, bottom); below 0: all of it.
 void lr_window_shape(int id, const std::int32_t* rects, int count);
 void lr_title(const char* text);
+// What a screen reader finds in the window: its name, and its items one a line, each as
+// "id TAB role TAB pressed TAB focused TAB name" (role: toggle, indicator, button or text).
+void lr_window_reader(int id, const char* name, const char* items);
 
 // Text: its advance, the line's height and the ascent above the baseline; and its pixels as a
 // mask of 0 and 1 (`width` x `height`, the line's top at row 0, the pen at column `origin`).

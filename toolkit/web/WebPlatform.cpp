@@ -164,6 +164,7 @@ void WebApplication::Dispatch(const Event& event) {
     case EventKind::Leave:
     case EventKind::Key:
     case EventKind::Focus:
+    case EventKind::ReaderPress:
       if (FormWindow* window = FormWindow::Of(event.window)) window->Deliver(event);
       break;
     case EventKind::Wake:
