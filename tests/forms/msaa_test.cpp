@@ -345,7 +345,17 @@ TEST_F(MsaaTest, AnObjectHeldPastItsFormAnswersThatItIsGone) {
   Take(Board(), board);
   LONG count = 0;
   ASSERT_EQ(board->get_accChildCount(&count), S_OK);
-  ASSERT_GT(count, 0);
+  ASSERT_GT(count, 2);
+  const LONG shown = count;
+  // A copy of an enumeration of the children, taken after the first two, outlives the form too.
+  IEnumVARIANT* children = nullptr;
+  ASSERT_EQ(board->QueryInterface(__uuidof(IEnumVARIANT), reinterpret_cast<void**>(&children)),
+            S_OK);
+  ASSERT_EQ(children->Reset(), S_OK);
+  ASSERT_EQ(children->Skip(2), S_OK);
+  IEnumVARIANT* rest = nullptr;
+  ASSERT_EQ(children->Clone(&rest), S_OK);
+  children->Release();
   toolkit::Application->DestroyForms();
   unit1::Form1 = nullptr;
   unit2::Form2 = nullptr;
@@ -353,6 +363,13 @@ TEST_F(MsaaTest, AnObjectHeldPastItsFormAnswersThatItIsGone) {
   BSTR name = nullptr;
   EXPECT_EQ(board->get_accName(Child(CHILDID_SELF), &name), RPC_E_DISCONNECTED);
   EXPECT_EQ(board->accDoDefaultAction(Child(1)), RPC_E_DISCONNECTED);
+
+  std::vector<VARIANT> ids(static_cast<std::size_t>(shown));
+  ULONG fetched = 0;
+  EXPECT_EQ(rest->Next(static_cast<ULONG>(shown), ids.data(), &fetched), S_FALSE);
+  EXPECT_EQ(fetched, static_cast<ULONG>(shown - 2)) << "the children after the first two";
+  EXPECT_EQ(rest->Skip(1), S_FALSE) << "none left";
+  rest->Release();
 }
 
 }  // namespace

@@ -80,6 +80,65 @@ HRESULT Text(const std::wstring& text, BSTR* out) {
   return *out == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
+// The children's ids as they were when an enumeration was copied (IEnumVARIANT::Clone): a list
+// of numbers, which knows nothing of the window and so may outlive it.
+class ChildIds final : public IEnumVARIANT {
+ public:
+  ChildIds(std::vector<LONG> ids, std::size_t next) : ids_(std::move(ids)), next_(next) {}
+  ChildIds(const ChildIds&) = delete;
+  ChildIds& operator=(const ChildIds&) = delete;
+  ChildIds(ChildIds&&) = delete;
+  ChildIds& operator=(ChildIds&&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (iid != __uuidof(IUnknown) && iid != __uuidof(IEnumVARIANT)) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    *out = static_cast<IEnumVARIANT*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
+    if (fetched != nullptr) *fetched = 0;
+    if (out == nullptr) return E_POINTER;
+    ULONG given = 0;
+    for (; given < count && next_ < ids_.size(); ++given, ++next_) {
+      SetLong(&out[given], ids_[next_]);
+    }
+    if (fetched != nullptr) *fetched = given;
+    return given == count ? S_OK : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+    const std::size_t skipped = std::min<std::size_t>(count, ids_.size() - next_);
+    next_ += skipped;
+    return skipped == count ? S_OK : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE Reset() override {
+    next_ = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override {
+    if (copy == nullptr) return E_POINTER;
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the caller's reference
+    *copy = new ChildIds(ids_, next_);
+    return S_OK;
+  }
+
+ private:
+  ~ChildIds() = default;
+  std::atomic<ULONG> references_{1};
+  std::vector<LONG> ids_;
+  std::size_t next_;
+};
+
 }  // namespace
 
 // The client of a form's window. Not a copy of what the form is: it asks the core each time.
@@ -425,8 +484,9 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
   HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
     if (window_ == nullptr) return RPC_E_DISCONNECTED;
     const std::size_t size = Items().size();
-    next_ = std::min<std::size_t>(next_ + count, size);
-    return next_ < size || count == 0 ? S_OK : S_FALSE;
+    const std::size_t skipped = next_ < size ? std::min<std::size_t>(count, size - next_) : 0;
+    next_ += skipped;
+    return skipped == count ? S_OK : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE Reset() override {
     next_ = 0;
@@ -436,13 +496,10 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     if (copy == nullptr) return E_POINTER;
     *copy = nullptr;
     if (window_ == nullptr) return RPC_E_DISCONNECTED;
-    // A second object of the same window, at the same place of the children (told of nothing:
-    // the window's changes are told of by the window, not by an object).
-    auto* made = new FormAccessible(*window_);  // NOLINT(cppcoreguidelines-owning-memory)
-    made->next_ = next_;
-    made->known_ = known_;
-    *copy = static_cast<IEnumVARIANT*>(made);
-    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the caller's reference
+    std::vector<LONG> ids;
+    for (const backend::AccessibleItem& item : Items()) ids.push_back(ChildIdOf(item.id));
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the caller's reference
+    *copy = new ChildIds(std::move(ids), next_);
     return S_OK;
   }
 
