@@ -258,29 +258,47 @@ TEST_F(MsaaTest, TheBoardReadsAsLampenringWithSevenToggleLampsItsTaskAndEnde) {
   EXPECT_EQ(V_I4(&next), children.at(1).id);
 }
 
-// Events as a reader's hook hears them: for the board's client, which child.
-std::vector<std::pair<DWORD, LONG>>& Heard() {
-  static std::vector<std::pair<DWORD, LONG>> heard;
-  return heard;
-}
-HWND heardWindow = nullptr;
+// The events of a window's client a reader's hook hears while it lives: which event, of which
+// child. Heard as the loop turns.
+class Listener {
+ public:
+  explicit Listener(HWND window) {
+    heard_.clear();
+    window_ = window;
+    hook_ = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_STATECHANGE, nullptr, Hear,
+                            GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    EXPECT_NE(hook_, nullptr);
+  }
+  ~Listener() {
+    if (hook_ != nullptr) UnhookWinEvent(hook_);
+  }
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
 
-void CALLBACK Hear(HWINEVENTHOOK /*hook*/, DWORD event, HWND hwnd, LONG object, LONG child,
-                   DWORD /*thread*/, DWORD /*time*/) {
-  if (hwnd == heardWindow && object == OBJID_CLIENT) Heard().emplace_back(event, child);
-}
+  [[nodiscard]] bool Heard(DWORD event, LONG child) const {
+    return std::find(heard_.begin(), heard_.end(), std::pair{event, child}) != heard_.end();
+  }
+  [[nodiscard]] long Count(DWORD event) const {
+    return std::count_if(heard_.begin(), heard_.end(),
+                         [event](const auto& e) { return e.first == event; });
+  }
+
+ private:
+  static void CALLBACK Hear(HWINEVENTHOOK /*hook*/, DWORD event, HWND hwnd, LONG object, LONG child,
+                            DWORD /*thread*/, DWORD /*time*/) {
+    if (hwnd == window_ && object == OBJID_CLIENT) heard_.emplace_back(event, child);
+  }
+  static inline std::vector<std::pair<DWORD, LONG>> heard_;
+  static inline HWND window_ = nullptr;
+  HWINEVENTHOOK hook_ = nullptr;
+};
 
 TEST_F(MsaaTest, AReadersPressSwitchesTheLampAndItsNeighboursAndTellsOfTheirStates) {
   Object board;
   Take(Board(), board);
   const std::vector<Read> lamps = Lamps(Children(board.get()));
   ASSERT_EQ(lamps.size(), 7U);
-  heardWindow = Window(Board());
-  Heard().clear();
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE, nullptr, Hear,
-                                       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-  ASSERT_NE(hook, nullptr);
-
+  const Listener listener(Window(Board()));
   ASSERT_EQ(board->accDoDefaultAction(Child(lamps[0].id)), S_OK);
   // Pressed at the next turn of the loop, as the reader has its answer first.
   EXPECT_EQ(BoardPattern(), 0U);
@@ -289,17 +307,11 @@ TEST_F(MsaaTest, AReadersPressSwitchesTheLampAndItsNeighboursAndTellsOfTheirStat
   EXPECT_EQ(LitAsRead(board.get()), 0b1000011U) << "the states read follow the lamps";
   // The hook's calls come as the loop turns.
   Driver().ProcessEvents();
-  UnhookWinEvent(hook);
   for (const std::size_t lamp : {0U, 1U, 6U}) {
-    EXPECT_NE(std::find(Heard().begin(), Heard().end(),
-                        std::pair<DWORD, LONG>{EVENT_OBJECT_STATECHANGE, lamps[lamp].id}),
-              Heard().end())
+    EXPECT_TRUE(listener.Heard(EVENT_OBJECT_STATECHANGE, lamps[lamp].id))
         << "a state change of " << lamps[lamp].name << " is told";
   }
-  EXPECT_EQ(std::count_if(Heard().begin(), Heard().end(),
-                          [](const auto& e) { return e.first == EVENT_OBJECT_STATECHANGE; }),
-            3)
-      << "only the three lamps switched";
+  EXPECT_EQ(listener.Count(EVENT_OBJECT_STATECHANGE), 3) << "only the three lamps switched";
 
   // The same press again switches them back; the text is not pressed at all.
   ASSERT_EQ(board->accDoDefaultAction(Child(lamps[0].id)), S_OK);
@@ -312,6 +324,51 @@ TEST_F(MsaaTest, AReadersPressSwitchesTheLampAndItsNeighboursAndTellsOfTheirStat
   EXPECT_EQ(BoardPattern(), 0U);
   BSTR none = nullptr;
   EXPECT_EQ(board->get_accName(Child(1000), &none), E_INVALIDARG) << "no such child";
+}
+
+TEST_F(MsaaTest, TheKeyboardFocusIsReadAndToldAsItMoves) {
+  Object board;
+  Take(Board(), board);
+  const std::vector<Read> lamps = Lamps(Children(board.get()));
+  ASSERT_EQ(lamps.size(), 7U);
+  const Listener listener(Window(Board()));
+  Driver().Key(Board(), toolkit::TKey::Tab);
+  Driver().ProcessEvents();
+  EXPECT_TRUE(listener.Heard(EVENT_OBJECT_FOCUS, lamps[0].id)) << "Tab gives Lampe 1 the focus";
+  VARIANT focus;
+  VariantInit(&focus);
+  ASSERT_EQ(board->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(V_VT(&focus), VT_I4);
+  EXPECT_EQ(V_I4(&focus), lamps[0].id);
+  EXPECT_NE(ReadChild(board.get(), lamps[0].id).state & STATE_SYSTEM_FOCUSED, 0);
+
+  Driver().Key(Board(), toolkit::TKey::Right);
+  Driver().ProcessEvents();
+  EXPECT_TRUE(listener.Heard(EVENT_OBJECT_FOCUS, lamps[1].id)) << "the arrow moves it on";
+  EXPECT_EQ(ReadChild(board.get(), lamps[0].id).state & STATE_SYSTEM_FOCUSED, 0);
+  EXPECT_NE(ReadChild(board.get(), lamps[1].id).state & STATE_SYSTEM_FOCUSED, 0);
+}
+
+TEST_F(MsaaTest, TheTaskTextIsToldHiddenAsThePatternStageBegins) {
+  Object board;
+  Take(Board(), board);
+  std::vector<LONG> texts;
+  for (const Read& child : Children(board.get())) {
+    if (child.role == ROLE_SYSTEM_STATICTEXT) texts.push_back(child.id);
+  }
+  ASSERT_EQ(texts.size(), 2U);
+  const Listener listener(Window(Board()));
+  EnterPatternStage();
+  Driver().ProcessEvents();
+  for (const LONG text : texts) {
+    EXPECT_TRUE(listener.Heard(EVENT_OBJECT_HIDE, text)) << "child " << text;
+    EXPECT_EQ(Long(&IAccessible::get_accState, board.get(), text), STATE_SYSTEM_INVISIBLE);
+  }
+  const std::vector<Read> children = Children(board.get());
+  EXPECT_TRUE(std::none_of(children.begin(), children.end(), [](const Read& c) {
+    return c.role == ROLE_SYSTEM_STATICTEXT;
+  })) << "no text among the children";
+  EXPECT_EQ(Lamps(children).size(), 7U);
 }
 
 TEST_F(MsaaTest, ThePatternDiscsLampsAreReadOnlyWithThePatternsState) {
