@@ -136,6 +136,7 @@ FormWindow::~FormWindow() {
   for (FormWindow* window : Windows()) {
     if (window->owner_ == this) window->owner_ = nullptr;
   }
+  DisconnectAccessible();
   if (hwnd_ != nullptr) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
@@ -568,8 +569,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The form decides: it hides its window, and the main form's closing ends the game.
       events_.CloseRequested();
       return 0;
+    case WM_GETOBJECT:
+      return AnswerGetObject(wParam, lParam);
     case WM_NCDESTROY: {
       // Gone with the window it belongs to, before this form: made anew if it is needed again.
+      DisconnectAccessible();
       HWND gone = std::exchange(hwnd_, nullptr);
       SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
       asked_.clear();

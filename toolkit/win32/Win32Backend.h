@@ -26,6 +26,8 @@
 
 namespace toolkit::win32 {
 
+class FormAccessible;
+
 // Text crosses into Windows as UTF-16 and comes back as UTF-8; the core knows only UTF-8.
 [[nodiscard]] std::wstring Wide(std::string_view utf8);
 [[nodiscard]] std::string Utf8(std::wstring_view utf16);
@@ -178,7 +180,9 @@ class FormWindow final : public backend::NativeWindow {
   void SetCursor(TCursor cursor) override;
   void StandForApplication(const std::string& title) override;
   void BelongTo(backend::NativeWindow& main) override;
+  void AccessibleChanged(std::size_t id, backend::AccessibleChange change) override;
 
+  [[nodiscard]] backend::WindowEvents& Events() { return events_; }
   // The window, made now if it has not been yet (a form's handle is made on demand).
   [[nodiscard]] HWND Hwnd();
   // The window if it has been made.
@@ -218,6 +222,10 @@ class FormWindow final : public backend::NativeWindow {
   // Whether a move of the window to `to` that the window system makes is to be followed: false
   // for a late telling of a move of ours that later ones have replaced.
   bool FollowMove(TPoint to);
+  // A screen reader's asking for the window's object (Accessibility.cpp).
+  LRESULT AnswerGetObject(WPARAM wParam, LPARAM lParam);
+  // The window is going: what readers hold of it answers that it is gone from now on.
+  void DisconnectAccessible();
 
   backend::WindowEvents& events_;
   HWND hwnd_ = nullptr;
@@ -240,6 +248,7 @@ class FormWindow final : public backend::NativeWindow {
   TRect pending_;                // invalidated, not yet handed to Windows
   TPoint handled_pointer_;
   std::deque<TPoint> asked_;  // our moves not yet told of, nor any after them; oldest first
+  FormAccessible* accessible_ = nullptr;  // one reference of ours, made at a reader's first asking
 };
 
 // The mouse buttons and modifier keys held as of the message being handled (the thread's key
