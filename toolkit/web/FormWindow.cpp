@@ -114,13 +114,23 @@ void FormWindow::SetClientSize(TSize size) {
   const TSize wanted{std::max(size.width, 0), std::max(size.height, 0)};
   if (wanted == size_) return;
   size_ = wanted;
-  pixels_.Resize(size_);
-  rgba_.assign(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height) * 4,
-               0);
-  shape_.Reset(size_);
+  buffers_stale_ = true;
+  shape_stale_ = true;
   lr_window_size(id_, size_.width, size_.height);
-  if (key_) SendShape();
+  if (key_) {
+    // Until it is painted the window is all there, as a reset shape has it.
+    const std::int32_t whole[4] = {0, 0, size_.width, size_.height};
+    lr_window_shape(id_, whole, 1);
+  }
   Invalidate({0, 0, size_.width, size_.height});
+}
+
+void FormWindow::EnsureBuffers() {
+  if (!buffers_stale_) return;
+  buffers_stale_ = false;
+  pixels_.Resize(size_);
+  // Show() writes every pixel of an area before the canvas is given it.
+  rgba_.resize(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height));
 }
 
 void FormWindow::SetCaption(const std::string& utf8) {
@@ -134,7 +144,7 @@ void FormWindow::SetStayOnTop(bool on) {
 
 void FormWindow::SetColorKey(std::optional<TPixel> key) {
   key_ = key;
-  shape_.Reset(size_);
+  shape_stale_ = true;
   if (!key) lr_window_shape(id_, nullptr, -1);
   // The alpha of every pixel changes with the key.
   if (visible_) {
@@ -203,6 +213,7 @@ void FormWindow::SendReaderItems() {
 void FormWindow::Paint(const TRect& area) {
   const TRect r = area.Intersected({0, 0, size_.width, size_.height});
   if (r.Empty()) return;
+  EnsureBuffers();
   {
     WebPainter painter(pixels_.View());
     painter.SetClip(r);
@@ -219,19 +230,22 @@ void FormWindow::Show(const TRect& area) {
   const std::uint32_t key = key_ ? (*key_ & 0x00FFFFFFU) : 0xFFFFFFFFU;
   for (int y = area.top; y < area.bottom; ++y) {
     const std::uint32_t* from = view.Row(y);
-    std::uint8_t* to =
-        rgba_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width)) * 4;
+    std::uint32_t* to =
+        rgba_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width);
     for (int x = area.left; x < area.right; ++x) {
-      const std::uint32_t p = from[x];
-      std::uint8_t* rgba = to + static_cast<std::size_t>(x) * 4;
-      rgba[0] = static_cast<std::uint8_t>(p >> 16U);
-      rgba[1] = static_cast<std::uint8_t>(p >> 8U);
-      rgba[2] = static_cast<std::uint8_t>(p);
-      rgba[3] = p == key ? 0 : 0xFF;
+      const std::uint32_t p = from[x] & 0x00FFFFFFU;
+      // 0x00RRGGBB to the bytes R, G, B, A.
+      const std::uint32_t alpha = p == key ? 0U : 0xFF000000U;
+      to[x] = ((p >> 16U) & 0xFFU) | (p & 0xFF00U) | ((p & 0xFFU) << 16U) | alpha;
     }
   }
   lr_window_put(id_, rgba_.data(), area.left, area.top, area.Width(), area.Height());
   if (!key_) return;
+  if (shape_stale_) {
+    // Reset to the whole window: the first paint after a change of size or key is of all of it.
+    shape_.Reset(size_);
+    shape_stale_ = false;
+  }
   const TPixel* origin = view.Row(area.top) + area.left;
   if (shape_.Update(area, origin, view.stride, *key_)) SendShape();
 }
@@ -249,6 +263,7 @@ const core::PixelBuffer& FormWindow::Painted() {
     PaintPending();
   } else {
     // A hidden window is not painted; what it would show is.
+    EnsureBuffers();
     WebPainter painter(pixels_.View());
     events_.Paint(painter, {0, 0, size_.width, size_.height});
   }

@@ -97,7 +97,6 @@ class FormWindow final : public backend::NativeWindow {
   // The client as the page shows it: painted up to date first (all of it, if it is hidden).
   [[nodiscard]] const core::PixelBuffer& Painted();
   [[nodiscard]] TRect TakePainted();
-  [[nodiscard]] const core::KeyShape& Shape() const { return shape_; }
   [[nodiscard]] std::optional<TPixel> Key() const { return key_; }
   void Deliver(const Event& event);
 
@@ -105,6 +104,9 @@ class FormWindow final : public backend::NativeWindow {
   [[nodiscard]] static const std::vector<FormWindow*>& All();
 
  private:
+  // The buffers of the window's size, made at the first paint after a change of size: a form
+  // takes its size one property at a time, and a hidden one may never be painted.
+  void EnsureBuffers();
   void Paint(const TRect& area);
   // The painted area handed to the canvas, its key pixels see-through, and the shape after it.
   void Show(const TRect& area);
@@ -121,8 +123,12 @@ class FormWindow final : public backend::NativeWindow {
   TCursor cursor_ = crDefault;
   std::optional<TPixel> key_;
   core::PixelBuffer pixels_;
-  std::vector<std::uint8_t> rgba_;  // what the canvas gets: pixels_ as RGBA, key as alpha 0
+  // What the canvas gets: pixels_ as RGBA bytes (each pixel one word, in wasm's little-endian
+  // order), the key as alpha 0.
+  std::vector<std::uint32_t> rgba_;
   core::KeyShape shape_;
+  bool buffers_stale_ = true;  // pixels_ and rgba_ not of size_ yet
+  bool shape_stale_ = true;    // shape_ not reset for size_ and key_ yet
   TRect pending_;
   TRect painted_;
   std::string reader_sent_;
@@ -206,7 +212,7 @@ void lr_window_visible(int id, int visible);
 void lr_window_layer(int id, int layer);
 void lr_window_cursor(int id, const char* css);
 void lr_window_label(int id, const char* text);
-void lr_window_put(int id, const std::uint8_t* rgba, int x, int y, int width, int height);
+void lr_window_put(int id, const std::uint32_t* rgba, int x, int y, int width, int height);
 // The window's shape as `count` rectangles (left, top, right, bottom); below 0: all of it.
 void lr_window_shape(int id, const std::int32_t* rects, int count);
 void lr_title(const char* text);
