@@ -16,6 +16,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/core/Backend.h"
 #include "toolkit/core/Geometry.h"
 
 namespace toolkit::testing {
@@ -82,8 +83,19 @@ class Driver {
   // Until the form's window is on the screen, painted; false if it never got there.
   virtual bool WaitExposed(TForm& form) = 0;
   // Runs the application's event loop until it ends (the main form closed) or `timeout` passes;
-  // false on time-out, which also ends the loop.
-  virtual bool RunUntilQuit(std::chrono::milliseconds timeout) = 0;
+  // false on time-out, which also ends the loop. A deferred call of the platform's own ends it
+  // unless the back end knows a better way.
+  virtual bool RunUntilQuit(std::chrono::milliseconds timeout) {
+    bool timedOut = false;
+    backend::NativeApplication& platform = backend::Platform();
+    const int guard = platform.CallLater(static_cast<int>(timeout.count()), [&] {
+      timedOut = true;
+      platform.Quit();
+    });
+    platform.Run();
+    if (!timedOut) platform.Cancel(guard);
+    return !timedOut;
+  }
 
   [[nodiscard]] virtual Image Pixels(TForm& form) = 0;
   // The part of the window that is shown and takes input: all of it for a window with no key.

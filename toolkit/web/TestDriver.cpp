@@ -86,18 +86,6 @@ class WebDriver final : public testing::Driver {
     return true;
   }
 
-  bool RunUntilQuit(std::chrono::milliseconds timeout) override {
-    bool timedOut = false;
-    backend::NativeApplication& platform = backend::Platform();
-    const int guard = platform.CallLater(static_cast<int>(timeout.count()), [&] {
-      timedOut = true;
-      platform.Quit();
-    });
-    platform.Run();
-    if (!timedOut) platform.Cancel(guard);
-    return !timedOut;
-  }
-
   testing::Image Pixels(TForm& form) override {
     FormWindow& window = WindowOf(form);
     const core::PixelBuffer& painted = window.Painted();

@@ -222,18 +222,6 @@ class Win32Driver final : public testing::Driver {
         std::chrono::seconds(5));
   }
 
-  bool RunUntilQuit(std::chrono::milliseconds timeout) override {
-    bool timedOut = false;
-    backend::NativeApplication& platform = backend::Platform();
-    const int guard = platform.CallLater(static_cast<int>(timeout.count()), [&] {
-      timedOut = true;
-      platform.Quit();
-    });
-    platform.Run();
-    if (!timedOut) platform.Cancel(guard);
-    return !timedOut;
-  }
-
   testing::Image Pixels(TForm& form) override {
     Canvas& canvas = WindowOf(form).Painted();
     const TSize size = canvas.Size();

@@ -17,25 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "OtherWindow.h"
+
 namespace {
-
-struct Search {
-  std::wstring title;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindNamed(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<Search*>(lParam);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process == GetCurrentProcessId() || IsWindowVisible(window) == FALSE) return TRUE;
-  std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  title.resize(static_cast<std::size_t>(
-      GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
-  if (title != search->title) return TRUE;
-  search->found = window;
-  return FALSE;
-}
 
 VARIANT Child(LONG id) {
   VARIANT child;
@@ -81,13 +65,11 @@ void Say(IAccessible* object, LONG id) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2 || argc > 3) return 4;
-  Search search{argv[1]};
-  EnumWindows(FindNamed, reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr) return 1;
+  const HWND window = OtherProgramsWindow(argv[1]);
+  if (window == nullptr) return 1;
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IAccessible* object = nullptr;
-  if (AccessibleObjectFromWindow(search.found, static_cast<DWORD>(OBJID_CLIENT),
-                                 __uuidof(IAccessible),
+  if (AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                  reinterpret_cast<void**>(&object)) != S_OK ||
       object == nullptr) {
     return 2;
