@@ -12,6 +12,7 @@
 namespace {
 
 using toolkit::TSize;
+using toolkit::core::FittedFactor;
 using toolkit::core::LargestDesignedClient;
 using toolkit::core::LargestFittingFactor;
 using toolkit::core::WholeFactor;
@@ -72,6 +73,36 @@ TEST(ScalingTest, TheLargestDesignedClientIsTakenOverEveryDefinition) {
   definitions["TBroken"] = R"({"class": "TBroken", "properties": {"ClientWidth": )";
   definitions["TText"] = R"({"class": "TText", "properties": {"ClientWidth": "9999"}})";
   EXPECT_EQ(LargestDesignedClient(), (TSize{610, 560}));
+  definitions.clear();
+}
+
+TEST(ScalingTest, TheFittedFactorIsTheAskedOneKeptToTheLargestThatFits) {
+  auto& definitions = core_testing::Definitions();
+  definitions.clear();
+  definitions["TBoard"] =
+      R"({"class": "TBoard", "properties": {"ClientWidth": 610, "ClientHeight": 560}})";
+  struct Case {
+    int asked;
+    TSize screen;
+    int factor;
+  };
+  const Case cases[] = {
+      {1, {3840, 2160}, 1},
+      {2, {3840, 2160}, 2},
+      {3, {3840, 2160}, 3},
+      {4, {3840, 2160}, 3},  // four times the board is taller than the screen
+      {2, {1920, 1080}, 1},  // twice it is
+      {2, {1920, 1200}, 2},
+      {1000, {3840, 2160}, 3},
+      {0, {3840, 2160}, 1},
+      {-5, {3840, 2160}, 1},
+      {1, {100, 100}, 1},  // 1 is never taken back, even where the board does not fit
+      {std::numeric_limits<int>::max(), {7680, 4320}, 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FittedFactor(c.asked, c.screen), c.factor)
+        << c.asked << " on " << c.screen.width << "x" << c.screen.height;
+  }
   definitions.clear();
 }
 

@@ -26,6 +26,11 @@ int LargestFittingFactor(TSize content, TSize screen) {
   return std::max(1, std::min(screen.width / content.width, screen.height / content.height));
 }
 
+int FittedFactor(int asked, TSize screen) {
+  if (asked <= 1) return 1;
+  return std::min(asked, LargestFittingFactor(LargestDesignedClient(), screen));
+}
+
 TSize LargestDesignedClient() {
   TSize largest;
   for (const std::string_view definition : AllDefinitions()) {

@@ -15,6 +15,11 @@ namespace toolkit::core {
 // The largest whole factor at which `content` still fits on `screen`; at least 1.
 [[nodiscard]] int LargestFittingFactor(TSize content, TSize screen);
 
+// The factor a platform draws at when the desktop asks for `asked` (already whole): that one, or
+// the largest at which the largest designed window still fits on `screen`, whichever is less.
+// The definitions are read only when more than 1 is asked for.
+[[nodiscard]] int FittedFactor(int asked, TSize screen);
+
 // The largest client area any of the program's window definitions asks for: what has to fit
 // on the screen before any window is made.
 [[nodiscard]] TSize LargestDesignedClient();

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -160,11 +161,11 @@ void ChooseTheScale(const DisplayFacts& display) {
       note = "Xft.dpi " + QString::number(*display.xftDpi).toStdString() + " is not a scale";
     }
   }
-  // Only a factor above 1 can fail to fit; the definitions are read for it then alone.
-  const int fits =
-      asked > 1 ? core::LargestFittingFactor(core::LargestDesignedClient(), display.screen) : 1;
-  const int factor = asked > fits ? fits : static_cast<int>(asked);
-  if (asked > fits && note.empty()) {
+  // Two whole factors multiplied: past an int's range no screen holds it either.
+  constexpr double kLargest = std::numeric_limits<int>::max();
+  const int factor =
+      core::FittedFactor(static_cast<int>(std::min(asked, kLargest)), display.screen);
+  if (asked > factor && note.empty()) {
     note = said + " would make the game larger than the screen (" +
            std::to_string(display.screen.width) + "x" + std::to_string(display.screen.height) + ")";
   }
