@@ -30,8 +30,8 @@ no UI access|$level/@uiAccess|false
 common controls|$controls/@name|Microsoft.Windows.Common-Controls
 common controls version|$controls/@version|6.0.0.0
 common controls key|$controls/@publicKeyToken|6595b64144ccf1df
-DPI awareness (Vista to 8.1)|$settings/$(el http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware)|false
-DPI awareness (10 and later)|$settings/$(el http://schemas.microsoft.com/SMI/2016/WindowsSettings dpiAwareness)|unaware
+DPI awareness (Vista to 8.1)|$settings/$(el http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware)|true/pm
+DPI awareness (10 and later)|$settings/$(el http://schemas.microsoft.com/SMI/2016/WindowsSettings dpiAwareness)|PerMonitorV2, PerMonitor
 EOF
   expect_eq "manifest: one dependency" 1 "$(value "count(//$(el $v1 dependentAssembly))")"
 else

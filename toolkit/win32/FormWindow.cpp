@@ -20,6 +20,9 @@ constexpr DWORD kBorderlessStyle = WS_POPUP;
 constexpr DWORD kOwnedExStyle = WS_EX_NOACTIVATE;
 // The window's own message: what was invalidated in the last turn goes to Windows.
 constexpr UINT kInvalidated = WM_APP + 1;
+#ifndef WM_DPICHANGED
+constexpr UINT WM_DPICHANGED = 0x02E0;
+#endif
 
 std::vector<FormWindow*>& Windows() {
   static std::vector<FormWindow*> windows;
@@ -95,7 +98,7 @@ void FormWindow::RegisterWindowClass() {
   static_cast<void>(registered);
 }
 
-FormWindow::FormWindow(backend::WindowEvents& events) : events_(events) {
+FormWindow::FormWindow(backend::WindowEvents& events) : events_(events), scale_(Scale()) {
   RegisterWindowClass();
   Windows().push_back(this);
 }
@@ -113,7 +116,8 @@ DWORD FormWindow::StyleFor(bool borderless) const {
 }
 
 RECT FormWindow::DesignedFrame(DWORD style, DWORD exStyle) const {
-  RECT frame{0, 0, std::max(design_.client.width, 0), std::max(design_.client.height, 0)};
+  RECT frame{0, 0, std::max(design_.client.width, 0) * scale_,
+             std::max(design_.client.height, 0) * scale_};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   return frame;
 }
@@ -126,9 +130,9 @@ void FormWindow::Create() {
       (design_.topmost ? WS_EX_TOPMOST : 0) | (owner_ != nullptr ? kOwnedExStyle : 0);
   const RECT frame = DesignedFrame(style, exStyle);
   HWND owner = owner_ != nullptr ? owner_->Hwnd() : nullptr;
-  CreateWindowExW(exStyle, kFormClass, design_.caption.c_str(), style, design_.position.x,
-                  design_.position.y, frame.right - frame.left, frame.bottom - frame.top, owner,
-                  nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(exStyle, kFormClass, design_.caption.c_str(), style, design_.position.x * scale_,
+                  design_.position.y * scale_, frame.right - frame.left, frame.bottom - frame.top,
+                  owner, nullptr, GetModuleHandleW(nullptr), this);
 }
 
 FormWindow::~FormWindow() {
@@ -186,7 +190,7 @@ TPoint FormWindow::FramePosition() {
   if (hwnd_ == nullptr) return design_.position;
   RECT frame{};
   GetWindowRect(hwnd_, &frame);
-  return {frame.left, frame.top};
+  return ToGamePixels(TPoint{frame.left, frame.top}, scale_);
 }
 
 void FormWindow::MoveFrame(TPoint topLeft) {
@@ -196,9 +200,10 @@ void FormWindow::MoveFrame(TPoint topLeft) {
   }
   // A move to where the window is asks the window system for nothing, and it tells of nothing.
   if (FramePosition() == topLeft) return;
-  asked_.push_back(topLeft);
+  const TPoint screen{topLeft.x * scale_, topLeft.y * scale_};
+  asked_.push_back(screen);
   moving_ = true;
-  SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0,
+  SetWindowPos(hwnd_, nullptr, screen.x, screen.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   moving_ = false;
 }
@@ -235,25 +240,27 @@ TSize FormWindow::FrameSize() const {
   } else {
     GetWindowRect(hwnd_, &frame);
   }
-  return {frame.right - frame.left, frame.bottom - frame.top};
+  // The system's frame around a client of whole blocks: counted as far as it reaches.
+  return ToGamePixels(TRect{0, 0, frame.right - frame.left, frame.bottom - frame.top}, scale_)
+      .Size();
 }
 
 TPoint FormWindow::ClientToScreen(TPoint client) {
   if (hwnd_ == nullptr) {
     const RECT frame =
         DesignedFrame(StyleFor(design_.borderless), design_.topmost ? WS_EX_TOPMOST : 0);
-    return design_.position + TPoint{-frame.left, -frame.top} + client;
+    return design_.position + ToGamePixels(TPoint{-frame.left, -frame.top}, scale_) + client;
   }
-  POINT point{client.x, client.y};
-  ::ClientToScreen(hwnd_, &point);
-  return {point.x, point.y};
+  POINT origin{0, 0};
+  ::ClientToScreen(hwnd_, &origin);
+  return ToGamePixels(TPoint{origin.x, origin.y}, scale_) + client;
 }
 
 TSize FormWindow::ClientSize() const {
   if (hwnd_ == nullptr) return design_.client;
   RECT client{};
   GetClientRect(hwnd_, &client);
-  return {client.right, client.bottom};
+  return ToGamePixels(FromRECT(client), scale_).Size();
 }
 
 void FormWindow::SetClientSize(TSize size) {
@@ -261,7 +268,7 @@ void FormWindow::SetClientSize(TSize size) {
     design_.client = {std::max(size.width, 0), std::max(size.height, 0)};
     return;
   }
-  RECT frame{0, 0, std::max(size.width, 0), std::max(size.height, 0)};
+  RECT frame{0, 0, std::max(size.width, 0) * scale_, std::max(size.height, 0) * scale_};
   AdjustWindowRectEx(&frame, Style(hwnd_), FALSE, ExStyle(hwnd_));
   SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -340,7 +347,7 @@ void FormWindow::Repaint(const TRect& area) {
     events_.Paint(painter, r);
   }
   HDC dc = GetDC(hwnd_);
-  BitBlt(dc, r.left, r.top, r.Width(), r.Height(), canvas_.Dc(), r.left, r.top, SRCCOPY);
+  Show(dc, r);
   ReleaseDC(hwnd_, dc);
   // What was waiting to be painted there has been.
   if (r.Intersected(pending_) == pending_) pending_ = {};
@@ -389,18 +396,52 @@ void FormWindow::Paint() {
   HDC dc = BeginPaint(hwnd_, &paint);
   const TSize size = ClientSize();
   canvas_.Resize(size);
-  const TRect area = FromRECT(paint.rcPaint).Intersected({0, 0, size.width, size.height});
+  const TRect area =
+      ToGamePixels(FromRECT(paint.rcPaint), scale_).Intersected({0, 0, size.width, size.height});
   if (!area.Empty()) {
     {
       CanvasPainter painter(canvas_);
       events_.Paint(painter, area);
     }
-    // All of the area in one blit from the finished picture: nothing half-painted is seen.
-    BitBlt(dc, area.left, area.top, area.Width(), area.Height(), canvas_.Dc(), area.left, area.top,
-           SRCCOPY);
+    Show(dc, area);
     painted_ = painted_.United(area);
   }
   EndPaint(hwnd_, &paint);
+}
+
+void FormWindow::Show(HDC dc, const TRect& area) {
+  // All of the area in one blit from the finished picture: nothing half-painted is seen.
+  if (scale_ == 1) {
+    BitBlt(dc, area.left, area.top, area.Width(), area.Height(), canvas_.Dc(), area.left, area.top,
+           SRCCOPY);
+    return;
+  }
+  // Each of the game's pixels a block of the screen's, copied by hand: a stretching blit may
+  // smooth, or round the blocks' edges differently from one row to the next.
+  const int f = scale_;
+  const TSize size = canvas_.Size();
+  shown_.Resize({size.width * f, size.height * f});
+  const std::uint32_t* from = canvas_.Bits();
+  std::uint32_t* to = shown_.Bits();
+  if (from == nullptr || to == nullptr) return;
+  const auto wide = static_cast<std::size_t>(size.width);
+  const std::size_t shownWide = wide * static_cast<std::size_t>(f);
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint32_t* row = from + static_cast<std::size_t>(y) * wide;
+    std::uint32_t* first = to + static_cast<std::size_t>(y * f) * shownWide;
+    std::uint32_t* out = first + static_cast<std::size_t>(area.left * f);
+    for (int x = area.left; x < area.right; ++x) {
+      out = std::fill_n(out, f, row[x]);
+    }
+    for (int copy = 1; copy < f; ++copy) {
+      std::copy_n(first + static_cast<std::size_t>(area.left * f),
+                  static_cast<std::size_t>(area.Width() * f),
+                  first + static_cast<std::size_t>(copy) * shownWide +
+                      static_cast<std::size_t>(area.left * f));
+    }
+  }
+  BitBlt(dc, area.left * f, area.top * f, area.Width() * f, area.Height() * f, shown_.Dc(),
+         area.left * f, area.top * f, SRCCOPY);
 }
 
 Canvas& FormWindow::Painted() {
@@ -420,6 +461,23 @@ TRect FormWindow::TakePainted() {
   return std::exchange(painted_, TRect{});
 }
 
+void FormWindow::ChangeDpi(unsigned dpi, const RECT& suggested) {
+  // Moved to a screen of another DPI: the same client in the game's pixels, at that screen's
+  // factor, where Windows suggests (so that the window does not leap back across the border).
+  const TSize client = ClientSize();
+  scale_ = FactorForDpi(dpi);
+  RECT frame{0, 0, client.width * scale_, client.height * scale_};
+  AdjustWindowRectEx(&frame, Style(hwnd_), FALSE, ExStyle(hwnd_));
+  // Our moves still asked for were in the old factor's pixels.
+  asked_.clear();
+  moving_ = true;
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  moving_ = false;
+  canvas_.Resize(client);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
 // -- input ----------------------------------------------------------------------------------------
 
 TPoint FormWindow::MessagePoint() {
@@ -427,7 +485,8 @@ TPoint FormWindow::MessagePoint() {
   handled_pointer_ = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
   POINT origin{0, 0};
   ::ClientToScreen(hwnd_, &origin);
-  return handled_pointer_ - TPoint{origin.x, origin.y};
+  // On a scaled screen a screen pixel is part of one of the game's: the one it lies in.
+  return ToGamePixels(handled_pointer_ - TPoint{origin.x, origin.y}, scale_);
 }
 
 void FormWindow::MouseButton(UINT message, WPARAM wParam) {
@@ -540,7 +599,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kInvalidated:
       if (!pending_.Empty()) {
-        const RECT r = ToRECT(std::exchange(pending_, TRect{}));
+        const TRect area = std::exchange(pending_, TRect{});
+        const RECT r{area.left * scale_, area.top * scale_, area.right * scale_,
+                     area.bottom * scale_};
         InvalidateRect(hwnd_, &r, FALSE);
       }
       return 0;
@@ -568,6 +629,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // The form decides: it hides its window, and the main form's closing ends the game.
       events_.CloseRequested();
+      return 0;
+    case WM_DPICHANGED:
+      ChangeDpi(LOWORD(wParam), *FromInteger<const RECT*>(lParam));
       return 0;
     case WM_GETOBJECT:
       return AnswerGetObject(wParam, lParam);

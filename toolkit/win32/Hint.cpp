@@ -77,7 +77,11 @@ void ShowHintWindow(std::wstring_view words, TPoint pointer) {
   SelectObject(dc, font);
   const int width = extent.cx + 2 * kHintMargin;
   const int height = extent.cy + 2 * kHintMargin;
-  const TPoint at = core::PlaceHint(pointer, {width, height}, SystemWorkArea());
+  // The words at the system's own size, which is its DPI's; by the pointer where the game's
+  // pixels put it on the screen.
+  const int factor = Scale();
+  const TPoint at = core::PlaceHint({pointer.x * factor, pointer.y * factor}, {width, height},
+                                    PhysicalWorkArea());
   SetWindowPos(hint_window, HWND_TOPMOST, at.x, at.y, width, height, SWP_NOACTIVATE);
   InvalidateRect(hint_window, nullptr, FALSE);
   ShowWindow(hint_window, SW_SHOWNOACTIVATE);

@@ -159,8 +159,12 @@ LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
       }
       RECT frame{};
       GetWindowRect(box, &frame);
+      // The box is the system's, at the system's own scale; its place is the game's point on the
+      // screen.
+      const int factor = Scale();
       const TPoint at = core::PlaceOnScreen(
-          opening->wanted, {frame.right - frame.left, frame.bottom - frame.top}, SystemWorkArea());
+          {opening->wanted.x * factor, opening->wanted.y * factor},
+          {frame.right - frame.left, frame.bottom - frame.top}, PhysicalWorkArea());
       SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }

@@ -114,7 +114,11 @@ class Win32Driver final : public testing::Driver {
  public:
   void Mouse(TForm& form, const testing::MouseInput& input) override {
     FormWindow& window = WindowOf(form);
-    const TPoint screen = window.ClientToScreen(input.client);
+    // In the screen's pixels, as a mouse has them: the top-left one of the game's pixel.
+    POINT clientOrigin{0, 0};
+    ::ClientToScreen(window.Hwnd(), &clientOrigin);
+    const TPoint screen{clientOrigin.x + input.client.x * window.Factor(),
+                        clientOrigin.y + input.client.y * window.Factor()};
     modifiers_ = input.modifiers;
     // Held, the mouse belongs to the window that took the press, wherever the pointer is.
     HWND target = window.Hwnd();

@@ -188,12 +188,14 @@ class FormWindow final : public backend::NativeWindow {
   // The window if it has been made.
   [[nodiscard]] HWND Existing() const { return hwnd_; }
   [[nodiscard]] TCursor ShownCursor() const { return cursor_; }
+  // How many screen pixels wide each of the game's is on this window.
+  [[nodiscard]] int Factor() const { return scale_; }
   // The client as the window shows it, painted up to date first (all of it, if the window is
   // hidden and so has not been painted).
   [[nodiscard]] Canvas& Painted();
   // The union of the areas painted since the last call.
   [[nodiscard]] TRect TakePainted();
-  // The screen point of the last mouse message this window has handled.
+  // The screen point of the last mouse message this window has handled, in the screen's pixels.
   [[nodiscard]] TPoint HandledPointer() const { return handled_pointer_; }
   // After a modal window took the mouse away: the buttons still held go on coming here.
   void KeepPressThroughModal();
@@ -213,6 +215,10 @@ class FormWindow final : public backend::NativeWindow {
   [[nodiscard]] RECT DesignedFrame(DWORD style, DWORD exStyle) const;
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
+  // The area of the canvas on the window, each of its pixels a block of the factor's size.
+  void Show(HDC dc, const TRect& area);
+  // The window is on a screen of another DPI now; Windows suggests its new frame.
+  void ChangeDpi(unsigned dpi, const RECT& suggested);
   void MouseButton(UINT message, WPARAM wParam);
   void MouseMoved();
   // Where the pointer of the message being handled is, in client coordinates of the window as
@@ -237,7 +243,9 @@ class FormWindow final : public backend::NativeWindow {
     bool borderless = false;
     bool topmost = false;
   } design_;
-  Canvas canvas_;
+  int scale_ = 1;  // each of the game's pixels is a block this many screen pixels wide
+  Canvas canvas_;  // in the game's pixels
+  Canvas shown_;   // the same scaled up by the factor, when it is more than 1
   TRect painted_;
   TCursor cursor_ = crDefault;
   bool tracking_leave_ = false;
@@ -256,8 +264,29 @@ class FormWindow final : public backend::NativeWindow {
 [[nodiscard]] TShiftState KeyboardShiftState();
 
 // -- the screen (Display.cpp) ---------------------------------------------------------------------
+//
+// The game computes in 96-DPI pixels; on a screen of more DPI each of them is a block of the
+// factor's square of the screen's. What the core is told of the screens is in the game's pixels,
+// what Windows is told in the screen's.
 
-// The primary screen.
+// The process draws at each monitor's own DPI (per monitor, v2, where Windows has it): before any
+// window is made.
+void BecomeDpiAware();
+// The DPI of the primary screen, and of the monitor a window is on.
+[[nodiscard]] unsigned SystemDpi();
+[[nodiscard]] unsigned WindowDpi(HWND window);
+// The whole factor the game is drawn at on a screen of that DPI.
+[[nodiscard]] int FactorForDpi(unsigned dpi);
+// The factor of the primary screen: the one between the game's pixels and the screen's.
+[[nodiscard]] int Scale();
+// Screen pixels as the game's that they lie in.
+[[nodiscard]] TPoint ToGamePixels(TPoint screen, int factor);
+[[nodiscard]] TRect ToGamePixels(const TRect& screen, int factor);
+
+// The primary screen and its work area in the screen's pixels.
+[[nodiscard]] TRect PhysicalScreen();
+[[nodiscard]] TRect PhysicalWorkArea();
+// The primary screen, in the game's pixels.
 [[nodiscard]] TRect SystemScreen();
 // The desktop less the task bar and other panels; the screen where the system will not say.
 [[nodiscard]] TRect SystemWorkArea();

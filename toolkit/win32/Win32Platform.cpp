@@ -31,6 +31,8 @@ long long Milliseconds() {
 class Win32Application final : public backend::NativeApplication {
  public:
   Win32Application() : calls_(Milliseconds, [this](std::optional<int> ms) { Wake(ms); }) {
+    // Before any window: a window made unaware stays so.
+    BecomeDpiAware();
     FormWindow::RegisterWindowClass();
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
