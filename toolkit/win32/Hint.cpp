@@ -15,6 +15,12 @@ constexpr wchar_t kHintClass[] = L"LampenringHint";
 constexpr int kHintMargin = 3;
 HWND hint_window = nullptr;
 
+// The margin round the words at the system's DPI, as the words are.
+int Margin() {
+  constexpr int kBaseDpi = 96;
+  return MulDiv(kHintMargin, static_cast<int>(SystemDpi()), kBaseDpi);
+}
+
 HFONT HintFont() {
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
@@ -39,8 +45,9 @@ LRESULT CALLBACK HintProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
       const std::wstring text = TextOf(window);
-      RECT inside{client.left + kHintMargin, client.top + kHintMargin - 1,
-                  client.right - kHintMargin, client.bottom - kHintMargin};
+      const int margin = Margin();
+      RECT inside{client.left + margin, client.top + margin - 1, client.right - margin,
+                  client.bottom - margin};
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inside,
                 DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
       SelectObject(dc, font);
@@ -75,13 +82,14 @@ void ShowHintWindow(std::wstring_view words, TPoint pointer) {
   SIZE extent{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, font);
-  const int width = extent.cx + 2 * kHintMargin;
-  const int height = extent.cy + 2 * kHintMargin;
-  // The words at the system's own size, which is its DPI's; by the pointer where the game's
-  // pixels put it on the screen.
+  const int width = extent.cx + 2 * Margin();
+  const int height = extent.cy + 2 * Margin();
+  // The words at the system's own size, which is its DPI's; the place the game's, by the pointer
+  // in its pixels, on the screen at the factor.
   const int factor = Scale();
-  const TPoint at = core::PlaceHint({pointer.x * factor, pointer.y * factor}, {width, height},
-                                    PhysicalWorkArea());
+  const TSize inGamePixels{(width + factor - 1) / factor, (height + factor - 1) / factor};
+  const TPoint place = core::PlaceHint(pointer, inGamePixels, SystemWorkArea());
+  const TPoint at{place.x * factor, place.y * factor};
   SetWindowPos(hint_window, HWND_TOPMOST, at.x, at.y, width, height, SWP_NOACTIVATE);
   InvalidateRect(hint_window, nullptr, FALSE);
   ShowWindow(hint_window, SW_SHOWNOACTIVATE);
