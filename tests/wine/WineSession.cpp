@@ -116,7 +116,7 @@ std::string WineEnvironment::Get(const std::string& name) const {
 // ---------------------------------------------------------------------------------------------
 // WineSession
 
-WineSession::WineSession(const std::string& dir) {
+WineSession::WineSession(const std::string& dir, WineScreen screen) {
   const fs::path root = fs::absolute(dir);
   const fs::path prefix = root / "prefix";
   const fs::path home = root / "home";
@@ -126,7 +126,7 @@ WineSession::WineSession(const std::string& dir) {
     fs::create_directories(prefix);
     fs::create_directories(home);
     fs::create_directories(tmp);
-    x_.emplace(/*windowManager=*/true);
+    x_.emplace(/*windowManager=*/true, screen.width, screen.height);
     std::vector<std::string> vars = x_->Env();
     vars.insert(vars.end(), {
                                 "HOME=" + home.string(),
@@ -168,6 +168,7 @@ WineSession::WineSession(const std::string& dir) {
         WineCommand("reg", {"add", "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug",
                             "/v", "Debugger", "/t", "REG_SZ", "/d", "", "/f"}),
         env_, std::chrono::seconds(60));
+    if (screen.dpi != WineScreen{}.dpi) SetWineDpi(env_, screen.dpi);
     prefix_time_ = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     env_.Save();
@@ -240,6 +241,38 @@ const WineEnvironment& CurrentWineSession() {
     return own.session->Environment();
   }();
   return env;
+}
+
+void SetWineDpi(const WineEnvironment& session, int dpi) {
+  // Wine takes the user's value first, the machine's where there is none (winecfg writes that
+  // one); each program reads it as it starts.
+  for (const char* key : {"HKCU\\Control Panel\\Desktop",
+                          "HKLM\\System\\CurrentControlSet\\Hardware "
+                          "Profiles\\Current\\Software\\Fonts"}) {
+    Require(WineCommand("reg", {"add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                                std::to_string(dpi), "/f"}),
+            session, std::chrono::seconds(60));
+  }
+}
+
+const WineEnvironment& PrivateWineSession(WineScreen screen) {
+  struct Own {
+    std::string parent;
+    std::unique_ptr<WineSession> session;
+    ~Own() {
+      session.reset();
+      std::error_code ignored;
+      if (!parent.empty()) fs::remove_all(parent, ignored);
+    }
+  };
+  static Own own;
+  if (!own.session) {
+    char parent[] = "/tmp/lampenring-wine-XXXXXX";
+    if (mkdtemp(parent) == nullptr) throw std::runtime_error("cannot create a session directory");
+    own.parent = parent;
+    own.session = std::make_unique<WineSession>(own.parent, screen);
+  }
+  return own.session->Environment();
 }
 
 std::vector<std::string> WineCommand(const std::string& program,

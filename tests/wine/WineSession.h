@@ -39,13 +39,21 @@ class WineEnvironment {
   std::vector<std::string> vars_;
 };
 
+// The screen a session shows its programs on: the X server's size, and the DPI Windows programs
+// are told of (Windows' LogPixels, 96 unless a test asks for more).
+struct WineScreen {
+  int width = 1280;
+  int height = 1024;
+  int dpi = 96;
+};
+
 // Brings a session up in `dir`, which must not exist yet, and ends it again: the X server with
 // openbox, the prefix (`wineboot -i`, the server made persistent before it, so that it is the
 // one every later program finds), and on destruction every process of the prefix, the server,
 // and the prefix, home and temporary files. The directory itself stays for the caller.
 class WineSession {
  public:
-  explicit WineSession(const std::string& dir);
+  explicit WineSession(const std::string& dir, WineScreen screen = {});
   ~WineSession();
   WineSession(const WineSession&) = delete;
   WineSession& operator=(const WineSession&) = delete;
@@ -73,6 +81,14 @@ const WineEnvironment& CurrentWineSession();
 // Wine. Its exit code, as Process reports it, is the Windows program's.
 std::unique_ptr<Process> StartWine(const WineEnvironment& session, const std::string& program,
                                    const std::vector<std::string>& args = {});
+
+// Sets the DPI that Windows programs of the session started from now on are told of, as the
+// display settings of Windows set it (LogPixels), for the user and for the machine.
+void SetWineDpi(const WineEnvironment& session, int dpi);
+
+// A session of its own for one test program, on a screen unlike the shared one: made on first
+// use, ended as the program ends.
+const WineEnvironment& PrivateWineSession(WineScreen screen);
 
 // The command line that runs `program` under Wine (the wine loader first).
 std::vector<std::string> WineCommand(const std::string& program,

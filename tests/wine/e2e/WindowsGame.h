@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -23,10 +24,15 @@ namespace testing_support {
 
 // Where Windows puts the client area of a message box whose frame stands at a point: the X
 // server sees only the client (the window manager draws the frame), so that is what tests
-// compare. Learnt once from a box of the probe's own.
+// compare. Learnt from a box of the probe's own: once for the test run's session, and anew in
+// any other (its DPI sizes the box's caption).
+Point MessageClientOffsetIn(const WineEnvironment& session);
 inline Point MessageClientOffset() {
-  static const Point offset = [] {
-    const WineEnvironment& session = CurrentWineSession();
+  static const Point offset = MessageClientOffsetIn(CurrentWineSession());
+  return offset;
+}
+inline Point MessageClientOffsetIn(const WineEnvironment& session) {
+  {
     const auto probe = StartWine(session, LAMPENRING_MESSAGE_PROBE, {"300", "400"});
     if (probe->WaitForExit(std::chrono::seconds(30)) != 0) {
       throw std::runtime_error("the message probe failed: " + probe->Output());
@@ -42,8 +48,7 @@ inline Point MessageClientOffset() {
       throw std::runtime_error("the message probe said: " + probe->Output());
     }
     return Point{static_cast<int>(client[0] - frame[0]), static_cast<int>(client[1] - frame[1])};
-  }();
-  return offset;
+  }
 }
 
 // Whether the X server gives the keys to that window now.
@@ -51,8 +56,13 @@ bool HasKeyboard(const std::string& displayName, unsigned long window);
 
 class WindowsGame : public ScreenPlayer {
  public:
-  WindowsGame()
-      : session_(CurrentWineSession()),
+  // In the test run's session.
+  WindowsGame() : WindowsGame(CurrentWineSession(), /*shared=*/true) {}
+  // In another, one of its own screen and DPI.
+  explicit WindowsGame(const WineEnvironment& session) : WindowsGame(session, false) {}
+  WindowsGame(const WineEnvironment& session, bool shared)
+      : session_(session),
+        shared_(shared),
         x_(session_.Display()),
         game_(StartWine(session_, LAMPENRING_WINDOWS_EXE)) {
     WaitForStart(std::chrono::seconds(20), [this] { return "windows:\n" + x_.Tree(); });
@@ -73,7 +83,10 @@ class WindowsGame : public ScreenPlayer {
   // The X server sees the box's client area; Windows put the frame around it where the game said.
   Point MessagePlace(Window message) override {
     const Rect client = x_.Geometry(message);
-    const Point offset = MessageClientOffset();
+    if (!offset_) {
+      offset_ = shared_ ? MessageClientOffset() : MessageClientOffsetIn(session_);
+    }
+    const Point offset = *offset_;
     return {client.x - offset.x, client.y - offset.y};
   }
   bool EndsAsEndeEndsIt(std::chrono::milliseconds timeout) override {
@@ -85,8 +98,10 @@ class WindowsGame : public ScreenPlayer {
 
  private:
   const WineEnvironment& session_;
+  bool shared_;
   XClient x_;
   std::unique_ptr<Process> game_;
+  std::optional<Point> offset_;
 };
 
 }  // namespace testing_support
