@@ -16,6 +16,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h.
+#include <ole2.h>
+#include <oleacc.h>
 
 namespace {
 
@@ -38,7 +41,22 @@ std::uint32_t Shown(HWND window, int x, int y) {
          (static_cast<std::uint32_t>(GetGValue(colour)) << 8U) | GetBValue(colour);
 }
 
-class DpiChangeTest : public GameTest {};
+class DpiChangeTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(started) || started == RPC_E_CHANGED_MODE);
+  }
+};
+
+VARIANT Self() {
+  VARIANT self;
+  VariantInit(&self);
+  V_VT(&self) = VT_I4;
+  V_I4(&self) = CHILDID_SELF;
+  return self;
+}
 
 TEST_F(DpiChangeTest, AMoveToAScreenOfAnotherDpiRescalesTheBoardInItsOwnPixels) {
   HWND board = reinterpret_cast<HWND>(Board().GetHandle());
@@ -84,6 +102,34 @@ TEST_F(DpiChangeTest, AMoveToAScreenOfAnotherDpiRescalesTheBoardInItsOwnPixels) 
         EXPECT_EQ(Shown(board, lamp.x * f + dx, lamp.y * f + dy), before) << what;
       }
     }
+    // A screen reader asks in the screen's pixels: the board's place is its client's, and the
+    // lamp is found where it is drawn.
+    IAccessible* reader = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(board, static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&reader)),
+              S_OK)
+        << what;
+    POINT origin{0, 0};
+    ClientToScreen(board, &origin);
+    LONG left = 0;
+    LONG top = 0;
+    LONG width = 0;
+    LONG height = 0;
+    EXPECT_EQ(reader->accLocation(&left, &top, &width, &height, Self()), S_OK) << what;
+    EXPECT_EQ(left, origin.x) << what;
+    EXPECT_EQ(top, origin.y) << what;
+    EXPECT_EQ(width, 610 * f) << what;
+    EXPECT_EQ(height, 560 * f) << what;
+    VARIANT found;
+    VariantInit(&found);
+    EXPECT_EQ(
+        reader->accHitTest(origin.x + lamp.x * f + f - 1, origin.y + lamp.y * f + f - 1, &found),
+        S_OK)
+        << what;
+    EXPECT_EQ(V_VT(&found), VT_I4) << what;
+    EXPECT_NE(V_I4(&found), CHILDID_SELF) << what << ": the lamp, not the window";
+    reader->Release();
+
     // A press where the lamp is drawn switches its triple.
     const unsigned lit = BoardPattern();
     ClickLamp(Board().Shape5);

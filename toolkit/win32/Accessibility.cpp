@@ -385,11 +385,14 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
       if (!item) return E_INVALIDARG;
       bounds = item->bounds;
     }
-    const TPoint origin = window_->ClientToScreen({bounds.left, bounds.top});
+    // Readers ask in the screen's pixels, each of the game's a block of the factor's size.
+    const int f = window_->Factor();
+    POINT origin{bounds.left * f, bounds.top * f};
+    ::ClientToScreen(hwnd, &origin);
     *left = origin.x;
     *top = origin.y;
-    *width = bounds.Width();
-    *height = bounds.Height();
+    *width = bounds.Width() * f;
+    *height = bounds.Height() * f;
     return S_OK;
   }
 
@@ -427,8 +430,9 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     SetEmpty(found);
     HWND hwnd = Window();
     if (hwnd == nullptr) return RPC_E_DISCONNECTED;
-    POINT point{x, y};
-    ScreenToClient(hwnd, &point);
+    POINT screen{x, y};
+    ScreenToClient(hwnd, &screen);
+    const TPoint point = ToGamePixels(TPoint{screen.x, screen.y}, window_->Factor());
     const TSize size = window_->ClientSize();
     if (point.x < 0 || point.y < 0 || point.x >= size.width || point.y >= size.height) {
       return S_FALSE;
