@@ -67,6 +67,14 @@ TKey KeyOf(WPARAM virtualKey) {
   }
 }
 
+// A row of pixels each `Factor` times side by side.
+template <int Factor>
+void WidenRow(const std::uint32_t* row, std::size_t columns, std::uint32_t* out) {
+  for (std::size_t x = 0; x < columns; ++x) {
+    for (int copy = 0; copy < Factor; ++copy) out[x * Factor + copy] = row[x];
+  }
+}
+
 DWORD Style(HWND hwnd) {
   return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
 }
@@ -426,18 +434,30 @@ void FormWindow::Show(HDC dc, const TRect& area) {
   if (from == nullptr || to == nullptr) return;
   const auto wide = static_cast<std::size_t>(size.width);
   const std::size_t shownWide = wide * static_cast<std::size_t>(f);
+  const auto columns = static_cast<std::size_t>(area.Width());
   for (int y = area.top; y < area.bottom; ++y) {
-    const std::uint32_t* row = from + static_cast<std::size_t>(y) * wide;
-    std::uint32_t* first = to + static_cast<std::size_t>(y * f) * shownWide;
-    std::uint32_t* out = first + static_cast<std::size_t>(area.left * f);
-    for (int x = area.left; x < area.right; ++x) {
-      out = std::fill_n(out, f, row[x]);
+    const std::uint32_t* row =
+        from + static_cast<std::size_t>(y) * wide + static_cast<std::size_t>(area.left);
+    std::uint32_t* first = to +
+                           static_cast<std::size_t>(y) * static_cast<std::size_t>(f) * shownWide +
+                           static_cast<std::size_t>(area.left) * static_cast<std::size_t>(f);
+    // The factor known to the compiler where it is 2 or 3 (200 %, 300 %): a loop it can widen.
+    switch (f) {
+      case 2:
+        WidenRow<2>(row, columns, first);
+        break;
+      case 3:
+        WidenRow<3>(row, columns, first);
+        break;
+      default:
+        for (std::size_t x = 0; x < columns; ++x) {
+          std::fill_n(first + x * static_cast<std::size_t>(f), f, row[x]);
+        }
+        break;
     }
     for (int copy = 1; copy < f; ++copy) {
-      std::copy_n(first + static_cast<std::size_t>(area.left * f),
-                  static_cast<std::size_t>(area.Width() * f),
-                  first + static_cast<std::size_t>(copy) * shownWide +
-                      static_cast<std::size_t>(area.left * f));
+      std::copy_n(first, columns * static_cast<std::size_t>(f),
+                  first + static_cast<std::size_t>(copy) * shownWide);
     }
   }
   BitBlt(dc, area.left * f, area.top * f, area.Width() * f, area.Height() * f, shown_.Dc(),
