@@ -3,7 +3,9 @@
 // What a start costs on Windows with nothing of Lampenring in it: one borderless window of the
 // board's size, centred on the desktop, with one painted circle and one bold 13-pixel label, in
 // plain user32 and gdi32. The benchmark holds the Windows game's start against this (under Wine
-// too), so that the system's own start-up and its fonts do not count against the game.
+// too), so that the system's own start-up and its fonts do not count against the game. On a
+// screen of more DPI it is drawn as large as the game draws its board there (192 DPI: twice), so
+// that the larger picture counts against neither.
 #include <windows.h>
 
 namespace {
@@ -13,6 +15,7 @@ constexpr int kHeight = 560;
 constexpr wchar_t kLabel[] = L"Schalte mit sieben";
 
 HFONT labelFont = nullptr;
+int factor = 1;
 
 void Paint(HWND window) {
   PAINTSTRUCT paint;
@@ -21,11 +24,12 @@ void Paint(HWND window) {
   GetClientRect(window, &client);
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 
-  HPEN pen = CreatePen(PS_SOLID, 14, RGB(0x80, 0, 0));
+  const int f = factor;
+  HPEN pen = CreatePen(PS_SOLID, 14 * f, RGB(0x80, 0, 0));
   HBRUSH brush = CreateSolidBrush(RGB(104, 192, 95));
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
-  Ellipse(dc, 15, 11, 15 + 386, 11 + 386);
+  Ellipse(dc, 15 * f, 11 * f, (15 + 386) * f, (11 + 386) * f);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   DeleteObject(brush);
@@ -34,7 +38,7 @@ void Paint(HWND window) {
   HGDIOBJ oldFont = SelectObject(dc, labelFont);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
-  RECT label{150, 208, 150 + 126, 208 + 18};
+  RECT label{150 * f, 208 * f, (150 + 126) * f, (208 + 18) * f};
   DrawTextW(dc, kLabel, -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, oldFont);
   EndPaint(window, &paint);
@@ -57,10 +61,18 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*show*/) {
+  // Aware of the screen's DPI, as the game is, and scaled by its whole factor (150 % stays 1).
+  SetProcessDPIAware();
+  HDC screen = GetDC(nullptr);
+  factor = (GetDeviceCaps(screen, LOGPIXELSX) + 24) / 96;
+  ReleaseDC(nullptr, screen);
+  if (factor < 1) factor = 1;
+  const int width = kWidth * factor;
+  const int height = kHeight * factor;
   // Pixel for pixel as drawn: no antialiasing, so that the colours on the screen are exact.
-  labelFont =
-      CreateFontW(-13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                  CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+  labelFont = CreateFontW(-13 * factor, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                          DEFAULT_PITCH | FF_SWISS, L"Arial");
 
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;
@@ -69,10 +81,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   windowClass.lpszClassName = L"LampenringBaseline";
   RegisterClassW(&windowClass);
 
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Baseline", WS_POPUP, x, y, kWidth,
-                                kHeight, nullptr, nullptr, instance, nullptr);
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Baseline", WS_POPUP, x, y, width,
+                                height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);

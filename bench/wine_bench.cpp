@@ -7,7 +7,10 @@
 // process by win32_press_bench.exe. One table, min / median / max over the runs, each budget pass
 // or fail. Exit code 0 when every budget holds, 1 when one fails, 2 when it cannot run.
 //
-//   wine_bench [--runs N] [--presses N] [--game PATH] [--baseline PATH]
+// Run at 96 DPI and at 192 (LogPixels; the game drawn at 2x, on a screen that holds it), a table
+// each.
+//
+//   wine_bench [--runs N] [--presses N] [--dpi N] [--game PATH] [--baseline PATH]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +49,7 @@ using testing_support::XClient;
 struct Options {
   int runs = 20;
   int presses = 500;
+  std::vector<int> dpis = {96, 192};
   std::string game = LAMPENRING_WINDOWS_GAME;
   std::string baseline = LAMPENRING_WINDOWS_BASELINE;
   std::string pressBench = LAMPENRING_WINDOWS_PRESS_BENCH;
@@ -78,10 +82,12 @@ struct StartRun {
 
 bool ShowsPainted(XClient& x, XClient::Window window, const Painted& painted) {
   const Rect g = x.Geometry(window);
-  if (x.Pixel(g.x + 208, g.y + 150) != 0x68C05FU) return false;
-  if (painted.lamp && x.Pixel(g.x + 98, g.y + 124) != 0xC8C8C8U) return false;
-  const std::vector<std::uint32_t> text = x.Pixels({g.x + 150, g.y + 208, 126, 18});
-  return std::count(text.begin(), text.end(), 0x000000U) > 50;
+  // A program that scales draws each of its pixels as a block of the screen's.
+  const int f = std::max(1, g.width / 610);
+  if (x.Pixel(g.x + f * 208, g.y + f * 150) != 0x68C05FU) return false;
+  if (painted.lamp && x.Pixel(g.x + f * 98, g.y + f * 124) != 0xC8C8C8U) return false;
+  const std::vector<std::uint32_t> text = x.Pixels({g.x + f * 150, g.y + f * 208, f * 126, f * 18});
+  return std::count(text.begin(), text.end(), 0x000000U) > 50 * f * f;
 }
 
 StartRun Start(const WineEnvironment& session, XClient& x, const std::string& program,
@@ -183,9 +189,12 @@ std::optional<Spread> Figure(const std::string& output, const std::string& name)
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: wine_bench [--runs N] [--presses N] [--game PATH] [--baseline PATH]\n");
+               "usage: wine_bench [--runs N] [--presses N] [--dpi N] [--game PATH] "
+               "[--baseline PATH]\n");
   return 2;
 }
+
+int RunAt(const Options& options, int dpi);
 
 }  // namespace
 
@@ -198,6 +207,8 @@ int main(int argc, char** argv) {
       options.runs = std::atoi(argv[++i]);
     } else if (arg == "--presses" && value) {
       options.presses = std::atoi(argv[++i]);
+    } else if (arg == "--dpi" && value) {
+      options.dpis = {std::atoi(argv[++i])};
     } else if (arg == "--game" && value) {
       options.game = argv[++i];
     } else if (arg == "--baseline" && value) {
@@ -206,7 +217,23 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (options.runs <= 0 || options.presses <= 0) return Usage();
+  if (options.runs <= 0 || options.presses <= 0 || options.dpis.front() <= 0) return Usage();
+  bool pass = true;
+  for (const int dpi : options.dpis) {
+    const int code = RunAt(options, dpi);
+    if (code == 2) return 2;
+    pass = pass && code == 0;
+  }
+  return pass ? 0 : 1;
+}
+
+namespace {
+
+int RunAt(const Options& options, int dpi) {
+  // At 96 DPI the screen of the Wine tests; at more, one that holds the board at the factor.
+  const testing_support::WineScreen screen = dpi <= 96
+                                                 ? testing_support::WineScreen{1280, 1024, dpi}
+                                                 : testing_support::WineScreen{2560, 1600, dpi};
 
   char dir[] = "/tmp/lampenring-wine-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 2;
@@ -218,7 +245,7 @@ int main(int argc, char** argv) {
   };
   try {
     std::fprintf(stderr, "wine bench: bringing a Wine session up\n");
-    testing_support::WineSession wine(std::string(dir) + "/session");
+    testing_support::WineSession wine(std::string(dir) + "/session", screen);
     const WineEnvironment& session = wine.Environment();
     XClient x(session.Display());
     const Painted game{"Lampenring", true};
@@ -299,10 +326,12 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir, ignored);
 
   std::printf(
-      "\nLampenring on Windows, under Wine (warm: one prefix, its server kept running, Xvfb "
-      "1280x1024x24 with openbox): %d starts of each, alternating; %d presses\n\n",
-      options.runs, options.presses);
+      "\nLampenring on Windows, under Wine at %d DPI (warm: one prefix, its server kept running, "
+      "Xvfb %dx%dx24 with openbox): %d starts of each, alternating; %d presses\n\n",
+      dpi, screen.width, screen.height, options.runs, options.presses);
   PrintTable(rows);
-  std::printf("\n%s\n", pass ? "every budget holds" : "a budget FAILS");
+  std::printf("\n%s at %d DPI\n", pass ? "every budget holds" : "a budget FAILS", dpi);
   return pass ? 0 : 1;
 }
+
+}  // namespace
