@@ -43,7 +43,8 @@ void BecomeDpiAware() {
   // there; this call then fails, as the awareness is set already. Older Windows, and a start
   // that lost the manifest, are asked in the ways they know: Windows 8.1 per monitor (shcore,
   // loaded only here, not imported, so that the executable still starts on Windows 7), Vista
-  // and 7 for the system's DPI.
+  // and 7 for the system's DPI. Wine 8 has the first call but refuses the v2 context (invalid
+  // parameter), and takes shcore's.
   using Context = BOOL(WINAPI*)(HANDLE);
   if (const auto context = User32<Context>("SetProcessDpiAwarenessContext")) {
     // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
