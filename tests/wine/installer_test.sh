@@ -8,7 +8,8 @@
 # German or else English, and every text fits its page, and so does the uninstaller's; silently
 # it installs the game and its texts into Program Files, the Start-menu entries in that language
 # and the entry of Apps & Features with all its values; the entry starts the game, and the
-# silent uninstall takes every one of them away again.
+# silent uninstall takes every one of them away again, also after an install over an
+# installation.
 #   tests/wine/installer_test.sh WINE_SESSION SESSION_DIR INSTALLER.exe SETUP_PROBE.exe VERSION
 set -euo pipefail
 session_tool=$1
@@ -147,5 +148,15 @@ EOF
   wine_run "$uninstaller" /S || fail "$case_name: the silent uninstall failed"
   all_gone "$case_name, uninstalled silently"
 done
+
+# Installed over an installation (an update): the earlier one goes first, and the uninstall of
+# the new one still leaves nothing.
+wine_run "$installer" /S || fail "the first of two installs failed"
+wine_run "$installer" /S || fail "the install over an installation failed"
+installed=$(cd "$programs" && LC_ALL=C ls | xargs)
+[[ $installed == "LICENSE.txt LIESMICH.txt README.txt Uninstall.exe lampenring.exe" ]] ||
+  fail "installed twice, $programs holds: $installed"
+wine_run "$uninstaller" /S || fail "the silent uninstall after two installs failed"
+all_gone "installed twice"
 echo "installer_test: in German and English, page by page and silently, installs, starts" \
   "from the Start menu and uninstalls, leaving nothing"
