@@ -28,5 +28,7 @@ trap 'rm -f "$stripped"' EXIT
 x86_64-w64-mingw32-strip -o "$stripped" "$exe"
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | sort -f | xargs)
 echo "windows: $exe ($(($(stat -c %s "$stripped") / 1024)) KiB stripped; imports $imports)"
-echo "windows: $(ls "$build_dir"/lampenring-*-win64.exe) (installer: /S installs silently)"
-echo "windows: $(ls "$build_dir"/lampenring-*-win64.zip)"
+echo "windows: $(ls "$build_dir"/lampenring-*-win64.exe) (installer, German or English as" \
+  "Windows speaks; /S installs silently)"
+zip=$(ls "$build_dir"/lampenring-*-win64.zip)
+echo "windows: $zip (at its top: $(cmake -E tar tf "$zip" | xargs))"

@@ -1,60 +1,53 @@
 # SPDX-FileCopyrightText: 2026 the Lampenring developers
 # SPDX-License-Identifier: MIT
 # The Windows packages of a Windows build (cross-built with cmake/mingw-w64-x86_64.cmake, or
-# native): an NSIS installer (Debian: nsis) that puts Lampenring into Program Files and the
-# Start menu, with an uninstaller that takes both away again, and a plain zip of what is
-# installed. `cpack` in the build directory makes lampenring-<version>-win64.exe and .zip.
-#   LAMPENRING_WINDOWS_EXE_DIR: where lampenring.exe is installed, relative to the install
-#   directory (default bin, as the install rule has it).
+# native): an NSIS installer (Debian: nsis) that puts Lampenring into Program Files, the Start
+# menu and Apps & Features, with an uninstaller that takes all of it away again, and a plain zip
+# of what is installed. `cpack` in the build directory makes lampenring-<version>-win64.exe and
+# .zip. Both hold lampenring.exe with LICENSE.txt, LIESMICH.txt and README.txt beside it, at the
+# top: nothing for a player to look for in a folder of its own.
 if(NOT WIN32)
   return()
 endif()
 
-if(NOT DEFINED LAMPENRING_WINDOWS_EXE_DIR)
-  set(LAMPENRING_WINDOWS_EXE_DIR bin)
-endif()
 set(lampenring_windows_dir "${CMAKE_CURRENT_LIST_DIR}")
 get_filename_component(lampenring_windows_resources "${lampenring_windows_dir}" DIRECTORY)
 get_filename_component(lampenring_windows_root "${lampenring_windows_resources}" DIRECTORY)
 
+# The player's texts as Notepad reads them, the old one too: CRLF, and UTF-8 marked as such by
+# its byte order mark (the umlauts would come out in the ANSI code page without it).
+string(ASCII 239 187 191 lampenring_windows_bom)
+set(lampenring_windows_texts)
+foreach(text LICENSE.txt LIESMICH.txt README.txt)
+  if(text STREQUAL "LICENSE.txt")
+    set(source "${lampenring_windows_root}/LICENSES/MIT.txt")
+  else()
+    set(source "${lampenring_windows_dir}/${text}.in")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+  file(READ "${source}" content)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/windows/${text}")
+  file(CONFIGURE OUTPUT "${output}" CONTENT "${lampenring_windows_bom}${content}" @ONLY
+       NEWLINE_STYLE CRLF)
+  list(APPEND lampenring_windows_texts "${output}")
+endforeach()
+install(FILES ${lampenring_windows_texts} DESTINATION .)
+
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME Lampenring)
+# The publisher Apps & Features names.
 set(CPACK_PACKAGE_VENDOR Lampenring)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lampenring, ein Knobelspiel mit sieben Lampen")
 set(CPACK_PACKAGE_FILE_NAME "lampenring-${PROJECT_VERSION}-win64")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Lampenring)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Lampenring)
-# Without it CPack would ship the licence text of CMake itself.
-set(CPACK_RESOURCE_FILE_LICENSE "${lampenring_windows_root}/LICENSES/MIT.txt")
 set(CPACK_STRIP_FILES ON)
-
-# The Start-menu entry "Lampenring" (and "Uninstall" beside it, from CPack's template).
-set(CPACK_PACKAGE_EXECUTABLES lampenring Lampenring)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY "${LAMPENRING_WINDOWS_EXE_DIR}")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME Lampenring)
-set(CPACK_NSIS_DISPLAY_NAME Lampenring)
+# The installer's script is ours (NSIS.template.in): CPack's own says its own words in English
+# whatever the language of the pages around them.
+set(CPACK_MODULE_PATH "${lampenring_windows_dir}")
 set(CPACK_NSIS_MUI_ICON "${lampenring_windows_resources}/lampenring.ico")
 set(CPACK_NSIS_MUI_UNIICON "${lampenring_windows_resources}/lampenring.ico")
-# The icon "Apps & features" shows: the one inside the executable.
-if(LAMPENRING_WINDOWS_EXE_DIR STREQUAL ".")
-  set(lampenring_windows_exe_path lampenring.exe)
-else()
-  string(REPLACE "/" "\\\\" lampenring_windows_exe_path "${LAMPENRING_WINDOWS_EXE_DIR}/lampenring.exe")
-endif()
-set(CPACK_NSIS_INSTALLED_ICON_NAME "${lampenring_windows_exe_path}")
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN lampenring.exe)
-# MIT asks for no consent, the game for no PATH entry; an older installation goes first.
-set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
-set(CPACK_NSIS_MODIFY_PATH OFF)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
-# A 64-bit installer: NSIS makes 32-bit ones unless told, and a 64-bit-only Wine (Debian's
-# wine64 without wine32) cannot start those at all (and reports exit code 0).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-
-# The zip holds the installed files in a folder named for the version (CPack's default).
+# The zip's files at its top, not in a folder named for the version.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 
 include(CPack)
 
@@ -70,6 +63,7 @@ if(LAMPENRING_WINDOWS_PACKAGES)
             -B "${PROJECT_BINARY_DIR}"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${PROJECT_BINARY_DIR}/_CPack_Packages"
     DEPENDS lampenring "${lampenring_windows_resources}/lampenring.ico"
+            "${lampenring_windows_dir}/NSIS.template.in" ${lampenring_windows_texts}
     WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
     COMMENT "Packing the Windows installer and zip" VERBATIM)
   add_custom_target(lampenring_windows_packages ALL DEPENDS ${lampenring_windows_packages})
