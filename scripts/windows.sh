@@ -4,7 +4,7 @@
 # Sets up and cross-builds Lampenring for 64-bit Windows with MinGW-w64 (Release, in
 # build-windows): lampenring.exe, its installer lampenring-<version>-win64.exe and a zip.
 #   scripts/windows.sh [--dry-run]   (--dry-run: say what would be installed and built, do nothing)
-#   BUILD_DIR=build-win scripts/windows.sh   (another build directory)
+#   BUILD_DIR=dir scripts/windows.sh         (another build directory)
 #   SOURCE_DIR=path scripts/windows.sh       (another CMake project, built the same way; both
 #                                             paths absolute or relative to the repository)
 set -euo pipefail
