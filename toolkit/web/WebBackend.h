@@ -94,7 +94,8 @@ class FormWindow final : public backend::NativeWindow {
   // Paints what was invalidated (the turn of the loop has come), and tells the page's reader
   // elements what changed of the form's items.
   void PaintPending();
-  // The client as the page shows it: painted up to date first (all of it, if it is hidden).
+  // The client as the page shows it: painted up to date first (all of it, if it is hidden). Its
+  // pixels are 0x00RRGGBB only for a hidden window; a shown one's are the canvas's (Show).
   [[nodiscard]] const core::PixelBuffer& Painted();
   [[nodiscard]] TRect TakePainted();
   [[nodiscard]] std::optional<TPixel> Key() const { return key_; }
@@ -122,12 +123,13 @@ class FormWindow final : public backend::NativeWindow {
   bool on_top_ = false;
   TCursor cursor_ = crDefault;
   std::optional<TPixel> key_;
+  // Painted as 0x00RRGGBB, and turned in place into what the canvas takes once an area is
+  // painted (Show): RGBA bytes, each pixel one word in wasm's little-endian order, the key as
+  // alpha 0. One buffer, not a second for the canvas: the first touch of a fresh board's worth
+  // of memory costs the first picture more than a millisecond.
   core::PixelBuffer pixels_;
-  // What the canvas gets: pixels_ as RGBA bytes (each pixel one word, in wasm's little-endian
-  // order), the key as alpha 0.
-  std::vector<std::uint32_t> rgba_;
   core::KeyShape shape_;
-  bool buffers_stale_ = true;  // pixels_ and rgba_ not of size_ yet
+  bool buffers_stale_ = true;  // pixels_ not of size_ yet
   bool shape_stale_ = true;    // shape_ not reset for size_ and key_ yet
   TRect pending_;
   TRect painted_;
