@@ -28,6 +28,26 @@ var LibraryLampenring = {
         window.addEventListener(type, track, true);
       });
       window.addEventListener('resize', function() { LR.push([7, 0, 0, 0, 0, 0, 0, 0]); });
+      // The page's faces, once they are in (its shell's pre-js says when): the first text in a
+      // face costs the canvas a millisecond or more, the face made ready for it and the canvas's
+      // pixels made and read for the first time. Paid here, while the program compiles, rather
+      // than in its first picture.
+      var faces = Module['lampenringFaces'];
+      if (faces) {
+        faces.then(function() {
+          var context = LR.context();
+          var canvas = context.canvas;
+          // Room for a line of the game's text, so that its first masks need not grow it.
+          canvas.width = Math.max(canvas.width, 512);
+          canvas.height = Math.max(canvas.height, 64);
+          ['bold 13px', '13px'].forEach(function(font) {
+            context.font = font + ' "Lampenring Sans"';
+            context.fillText('Lampenring', 0, 32);
+          });
+          context.getImageData(0, 0, 1, 1);
+          context.clearRect(0, 0, canvas.width, canvas.height);
+        }, function() {});
+      }
       // main goes to sleep at its first wait, and the page takes its return from there for the
       // end; the program's real end is when main returns after all.
       Module['postRun'] = [].concat(Module['postRun'] || [], [function() {
@@ -350,21 +370,37 @@ var LibraryLampenring = {
     HEAP32[(extent >> 2) + 2] = Math.round(metrics.fontBoundingBoxAscent);
   },
   lr_text_mask__deps: ['$LR'],
-  lr_text_mask: function(font, text, mask, width, height, origin) {
+  lr_text_mask: function(font, text, pad, mask, capacity, extent) {
     var context = LR.context();
+    var css = UTF8ToString(font);
+    var words = UTF8ToString(text);
+    context.font = css;
+    var metrics = context.measureText(words);
+    var ascent = Math.round(metrics.fontBoundingBoxAscent);
+    var advance = Math.round(metrics.width);
+    var height = ascent + Math.round(metrics.fontBoundingBoxDescent);
+    HEAP32[extent >> 2] = advance;
+    HEAP32[(extent >> 2) + 1] = height;
+    HEAP32[(extent >> 2) + 2] = ascent;
+    var width = advance + 2 * pad;
+    if (width <= 0 || height <= 0) return 1;
+    if (width * height > capacity) return 0;
     var canvas = context.canvas;
-    if (canvas.width < width) canvas.width = width;
-    if (canvas.height < height) canvas.height = height;
+    if (canvas.width < width || canvas.height < height) {
+      canvas.width = Math.max(canvas.width, width);
+      canvas.height = Math.max(canvas.height, height);
+      // A canvas that changes its size forgets its state.
+      context.font = css;
+    }
     context.clearRect(0, 0, width, height);
-    context.font = UTF8ToString(font);
     context.textBaseline = 'alphabetic';
     context.fillStyle = '#000';
-    var metrics = context.measureText('');
-    context.fillText(UTF8ToString(text), origin, Math.round(metrics.fontBoundingBoxAscent));
+    context.fillText(words, pad, ascent);
     var pixels = context.getImageData(0, 0, width, height).data;
     // Canvas text is always smoothed: a pixel at least half covered is the text's, any other is
     // not, and the text keeps two colours as the other platforms draw it.
     for (var i = 0, n = width * height; i < n; ++i) HEAPU8[mask + i] = pixels[4 * i + 3] >= 128 ? 1 : 0;
+    return 1;
   },
 
   lr_hint_show__deps: ['$LR'],

@@ -222,11 +222,12 @@ void lr_title(const char* text);
 // "id TAB role TAB pressed TAB focused TAB name" (role: toggle, indicator, button or text).
 void lr_window_reader(int id, const char* name, const char* items);
 
-// Text: its advance, the line's height and the ascent above the baseline; and its pixels as a
-// mask of 0 and 1 (`width` x `height`, the line's top at row 0, the pen at column `origin`).
+// Text: its advance, the line's height and the ascent above the baseline into `extent`. With
+// the mask, also its pixels as a mask of 0 and 1, (advance + 2 * pad) x height, the line's top at
+// row 0, the pen at column `pad`; 0 (the extent given, no mask) if that is more than `capacity`.
 void lr_text_extent(const char* font, const char* text, std::int32_t* extent);
-void lr_text_mask(const char* font, const char* text, std::uint8_t* mask, int width, int height,
-                  int origin);
+int lr_text_mask(const char* font, const char* text, int pad, std::uint8_t* mask, int capacity,
+                 std::int32_t* extent);
 
 // The hint with its words, its size in the game's pixels into `size`; then where it goes.
 void lr_hint_show(const char* text, std::int32_t* size);
