@@ -116,6 +116,7 @@ void FormWindow::SetClientSize(TSize size) {
   size_ = wanted;
   buffers_stale_ = true;
   shape_stale_ = true;
+  canvas_blank_ = true;
   lr_window_size(id_, size_.width, size_.height);
   if (key_) {
     // Until it is painted the window is all there, as a reset shape has it.
@@ -235,8 +236,11 @@ void FormWindow::Show(const TRect& area) {
       row[x] = ((p >> 16U) & 0xFFU) | (p & 0xFF00U) | ((p & 0xFFU) << 16U) | alpha;
     }
   }
-  lr_window_put(id_, view.pixels, area.left, area.top, area.Width(), area.Height());
-  if (!key_) return;
+  if (!key_) {
+    lr_window_put(id_, view.pixels, area.left, area.top, area.Width(), area.Height());
+    canvas_blank_ = false;
+    return;
+  }
   if (shape_stale_) {
     // Reset to the whole window: the first paint after a change of size or key is of all of it.
     shape_.Reset(size_);
@@ -245,7 +249,15 @@ void FormWindow::Show(const TRect& area) {
   // The shape compares colours whatever the alpha: the key's own bytes, in the canvas's order.
   const std::uint32_t keyBytes = ((key >> 16U) & 0xFFU) | (key & 0xFF00U) | ((key & 0xFFU) << 16U);
   const TPixel* origin = view.Row(area.top) + area.left;
-  if (shape_.Update(area, origin, view.stride, keyBytes)) SendShape();
+  const bool reshaped = shape_.Update(area, origin, view.stride, keyBytes);
+  // On a blank canvas the key is there already: only what the shape holds needs handing over (on
+  // the board, its disc: half the pixels of the first picture).
+  const TRect put = canvas_blank_ ? area.Intersected(shape_.BoundingRect()) : area;
+  if (!put.Empty()) {
+    lr_window_put(id_, view.pixels, put.left, put.top, put.Width(), put.Height());
+  }
+  canvas_blank_ = false;
+  if (reshaped) SendShape();
 }
 
 void FormWindow::SendShape() {

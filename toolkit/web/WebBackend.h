@@ -131,6 +131,7 @@ class FormWindow final : public backend::NativeWindow {
   core::KeyShape shape_;
   bool buffers_stale_ = true;  // pixels_ not of size_ yet
   bool shape_stale_ = true;    // shape_ not reset for size_ and key_ yet
+  bool canvas_blank_ = true;   // the canvas see-through all over, as a canvas just sized is
   TRect pending_;
   TRect painted_;
   std::string reader_sent_;
