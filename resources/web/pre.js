@@ -23,8 +23,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   if (document.fonts && document.fonts.load) {
     var faces = Promise.all([document.fonts.load('bold 13px "Lampenring Sans"'),
                              document.fonts.load('13px "Lampenring Sans"')]);
-    // The page's side readies them for its canvas meanwhile (Page.js).
-    Module.lampenringFaces = faces;
     Module.preRun = (Module.preRun || []).concat([function() {
       addRunDependency('lampenring-fonts');
       var done = function() { removeRunDependency('lampenring-fonts'); };

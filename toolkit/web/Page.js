@@ -28,26 +28,6 @@ var LibraryLampenring = {
         window.addEventListener(type, track, true);
       });
       window.addEventListener('resize', function() { LR.push([7, 0, 0, 0, 0, 0, 0, 0]); });
-      // The page's faces, once they are in (its shell's pre-js says when): the first text in a
-      // face costs the canvas a millisecond or more, the face made ready for it and the canvas's
-      // pixels made and read for the first time. Paid here, while the program compiles, rather
-      // than in its first picture.
-      var faces = Module['lampenringFaces'];
-      if (faces) {
-        faces.then(function() {
-          var context = LR.context();
-          var canvas = context.canvas;
-          // Room for a line of the game's text, so that its first masks need not grow it.
-          canvas.width = Math.max(canvas.width, 512);
-          canvas.height = Math.max(canvas.height, 64);
-          ['bold 13px', '13px'].forEach(function(font) {
-            context.font = font + ' "Lampenring Sans"';
-            context.fillText('Lampenring', 0, 32);
-          });
-          context.getImageData(0, 0, 1, 1);
-          context.clearRect(0, 0, canvas.width, canvas.height);
-        }, function() {});
-      }
       // main goes to sleep at its first wait, and the page takes its return from there for the
       // end; the program's real end is when main returns after all.
       Module['postRun'] = [].concat(Module['postRun'] || [], [function() {
