@@ -18,14 +18,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     notice('Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser kann es nicht.');
     throw new Error('no WebAssembly');
   }
-  Module.preRun = (Module.preRun || []).concat([function() {
-    if (!document.fonts || !document.fonts.load) return;
-    addRunDependency('lampenring-fonts');
-    var done = function() { removeRunDependency('lampenring-fonts'); };
-    // The labels' faces: the text is measured and drawn in them from the first paint on.
-    Promise.all([document.fonts.load('bold 13px "Lampenring Sans"'),
-                 document.fonts.load('13px "Lampenring Sans"')]).then(done, done);
-  }]);
+  // The labels' faces: the text is measured and drawn in them from the first paint on. Asked
+  // for now, while the wasm compiles, not once it has: neither waits for the other.
+  if (document.fonts && document.fonts.load) {
+    var faces = Promise.all([document.fonts.load('bold 13px "Lampenring Sans"'),
+                             document.fonts.load('13px "Lampenring Sans"')]);
+    Module.preRun = (Module.preRun || []).concat([function() {
+      addRunDependency('lampenring-fonts');
+      var done = function() { removeRunDependency('lampenring-fonts'); };
+      faces.then(done, done);
+    }]);
+  }
   Module.onExit = function() {
     var ended = document.getElementById('lampenring-ended');
     if (!ended) return;

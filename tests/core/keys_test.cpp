@@ -118,7 +118,8 @@ class KeysTest : public ::testing::Test {
   // The pixels of the form as it shows them now.
   std::vector<TPixel> Shown() {
     window_->PaintInvalidated();
-    return window_->pixels.Pixels();
+    const auto pixels = window_->pixels.Pixels();
+    return {pixels.begin(), pixels.end()};
   }
 
   TKeysForm* form_ = nullptr;

@@ -4,6 +4,7 @@
 #include "toolkit/core/PixelPainter.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace toolkit::core {
 
@@ -17,7 +18,15 @@ void PixelBuffer::Resize(TSize size) {
   const TSize wanted{std::max(size.width, 0), std::max(size.height, 0)};
   if (wanted == size_) return;
   size_ = wanted;
-  pixels_.assign(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height), 0);
+  const std::size_t count = Count();
+  pixels_ = count == 0 ? nullptr : std::make_unique<std::uint32_t[]>(count);
+}
+
+std::uint32_t PixelBuffer::At(TPoint p) const {
+  const std::size_t index = static_cast<std::size_t>(p.y) * static_cast<std::size_t>(size_.width) +
+                            static_cast<std::size_t>(p.x);
+  if (index >= Count()) throw std::out_of_range("PixelBuffer::At");
+  return pixels_[index];
 }
 
 PixelPainter::PixelPainter(PixelView target)

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "toolkit/core/Backend.h"
@@ -31,18 +33,20 @@ class PixelBuffer {
   // That size, all black; what it held is gone unless the size stays.
   void Resize(TSize size);
   [[nodiscard]] TSize Size() const { return size_; }
-  [[nodiscard]] PixelView View() {
-    return {pixels_.empty() ? nullptr : pixels_.data(), size_, size_.width};
-  }
-  [[nodiscard]] std::uint32_t At(TPoint p) const {
-    return pixels_.at(static_cast<std::size_t>(p.y) * static_cast<std::size_t>(size_.width) +
-                      static_cast<std::size_t>(p.x));
-  }
-  [[nodiscard]] const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  [[nodiscard]] PixelView View() { return {pixels_.get(), size_, size_.width}; }
+  // Throws std::out_of_range outside the buffer's rows (as a vector's at()).
+  [[nodiscard]] std::uint32_t At(TPoint p) const;
+  [[nodiscard]] std::span<const std::uint32_t> Pixels() const { return {pixels_.get(), Count()}; }
 
  private:
+  [[nodiscard]] std::size_t Count() const {
+    return static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height);
+  }
+
   TSize size_;
-  std::vector<std::uint32_t> pixels_;
+  // Not a vector: its fill goes element by element where the compiler inlines nothing (the web
+  // build at -Oz), a good part of a millisecond for a board; a new array is cleared as one block.
+  std::unique_ptr<std::uint32_t[]> pixels_;
 };
 
 // Every pixel is 0x00RRGGBB in the picture: a painter's alpha says only whether it is written.

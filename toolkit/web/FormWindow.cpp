@@ -116,6 +116,7 @@ void FormWindow::SetClientSize(TSize size) {
   size_ = wanted;
   buffers_stale_ = true;
   shape_stale_ = true;
+  canvas_blank_ = true;
   lr_window_size(id_, size_.width, size_.height);
   if (key_) {
     // Until it is painted the window is all there, as a reset shape has it.
@@ -129,8 +130,6 @@ void FormWindow::EnsureBuffers() {
   if (!buffers_stale_) return;
   buffers_stale_ = false;
   pixels_.Resize(size_);
-  // Show() writes every pixel of an area before the canvas is given it.
-  rgba_.resize(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height));
 }
 
 void FormWindow::SetCaption(const std::string& utf8) {
@@ -229,25 +228,36 @@ void FormWindow::Show(const TRect& area) {
   const core::PixelView view = pixels_.View();
   const std::uint32_t key = key_ ? (*key_ & 0x00FFFFFFU) : 0xFFFFFFFFU;
   for (int y = area.top; y < area.bottom; ++y) {
-    const std::uint32_t* from = view.Row(y);
-    std::uint32_t* to =
-        rgba_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width);
+    std::uint32_t* row = view.Row(y);
     for (int x = area.left; x < area.right; ++x) {
-      const std::uint32_t p = from[x] & 0x00FFFFFFU;
-      // 0x00RRGGBB to the bytes R, G, B, A.
+      // 0x00RRGGBB to the bytes R, G, B, A; written out here, as the web build inlines no call.
+      const std::uint32_t p = row[x] & 0x00FFFFFFU;
       const std::uint32_t alpha = p == key ? 0U : 0xFF000000U;
-      to[x] = ((p >> 16U) & 0xFFU) | (p & 0xFF00U) | ((p & 0xFFU) << 16U) | alpha;
+      row[x] = ((p >> 16U) & 0xFFU) | (p & 0xFF00U) | ((p & 0xFFU) << 16U) | alpha;
     }
   }
-  lr_window_put(id_, rgba_.data(), area.left, area.top, area.Width(), area.Height());
-  if (!key_) return;
+  if (!key_) {
+    lr_window_put(id_, view.pixels, area.left, area.top, area.Width(), area.Height());
+    canvas_blank_ = false;
+    return;
+  }
   if (shape_stale_) {
     // Reset to the whole window: the first paint after a change of size or key is of all of it.
     shape_.Reset(size_);
     shape_stale_ = false;
   }
+  // The shape compares colours whatever the alpha: the key's own bytes, in the canvas's order.
+  const std::uint32_t keyBytes = ((key >> 16U) & 0xFFU) | (key & 0xFF00U) | ((key & 0xFFU) << 16U);
   const TPixel* origin = view.Row(area.top) + area.left;
-  if (shape_.Update(area, origin, view.stride, *key_)) SendShape();
+  const bool reshaped = shape_.Update(area, origin, view.stride, keyBytes);
+  // On a blank canvas the key is there already: only what the shape holds needs handing over (on
+  // the board, its disc: half the pixels of the first picture).
+  const TRect put = canvas_blank_ ? area.Intersected(shape_.BoundingRect()) : area;
+  if (!put.Empty()) {
+    lr_window_put(id_, view.pixels, put.left, put.top, put.Width(), put.Height());
+  }
+  canvas_blank_ = false;
+  if (reshaped) SendShape();
 }
 
 void FormWindow::SendShape() {

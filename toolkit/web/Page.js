@@ -350,21 +350,37 @@ var LibraryLampenring = {
     HEAP32[(extent >> 2) + 2] = Math.round(metrics.fontBoundingBoxAscent);
   },
   lr_text_mask__deps: ['$LR'],
-  lr_text_mask: function(font, text, mask, width, height, origin) {
+  lr_text_mask: function(font, text, pad, mask, capacity, extent) {
     var context = LR.context();
+    var css = UTF8ToString(font);
+    var words = UTF8ToString(text);
+    context.font = css;
+    var metrics = context.measureText(words);
+    var ascent = Math.round(metrics.fontBoundingBoxAscent);
+    var advance = Math.round(metrics.width);
+    var height = ascent + Math.round(metrics.fontBoundingBoxDescent);
+    HEAP32[extent >> 2] = advance;
+    HEAP32[(extent >> 2) + 1] = height;
+    HEAP32[(extent >> 2) + 2] = ascent;
+    var width = advance + 2 * pad;
+    if (width <= 0 || height <= 0) return 1;
+    if (width * height > capacity) return 0;
     var canvas = context.canvas;
-    if (canvas.width < width) canvas.width = width;
-    if (canvas.height < height) canvas.height = height;
+    if (canvas.width < width || canvas.height < height) {
+      canvas.width = Math.max(canvas.width, width);
+      canvas.height = Math.max(canvas.height, height);
+      // A canvas that changes its size forgets its state.
+      context.font = css;
+    }
     context.clearRect(0, 0, width, height);
-    context.font = UTF8ToString(font);
     context.textBaseline = 'alphabetic';
     context.fillStyle = '#000';
-    var metrics = context.measureText('');
-    context.fillText(UTF8ToString(text), origin, Math.round(metrics.fontBoundingBoxAscent));
+    context.fillText(words, pad, ascent);
     var pixels = context.getImageData(0, 0, width, height).data;
     // Canvas text is always smoothed: a pixel at least half covered is the text's, any other is
     // not, and the text keeps two colours as the other platforms draw it.
     for (var i = 0, n = width * height; i < n; ++i) HEAPU8[mask + i] = pixels[4 * i + 3] >= 128 ? 1 : 0;
+    return 1;
   },
 
   lr_hint_show__deps: ['$LR'],

@@ -95,7 +95,7 @@ class WebDriver final : public testing::Driver {
         static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
     if (!window.Visible()) {
       // Not on the page: what it would show.
-      image.pixels = painted.Pixels();
+      image.pixels.assign(painted.Pixels().begin(), painted.Pixels().end());
       return image;
     }
     std::vector<std::uint8_t> rgba(count * 4);

@@ -94,7 +94,8 @@ class FormWindow final : public backend::NativeWindow {
   // Paints what was invalidated (the turn of the loop has come), and tells the page's reader
   // elements what changed of the form's items.
   void PaintPending();
-  // The client as the page shows it: painted up to date first (all of it, if it is hidden).
+  // The client as the page shows it: painted up to date first (all of it, if it is hidden). Its
+  // pixels are 0x00RRGGBB only for a hidden window; a shown one's are the canvas's (Show).
   [[nodiscard]] const core::PixelBuffer& Painted();
   [[nodiscard]] TRect TakePainted();
   [[nodiscard]] std::optional<TPixel> Key() const { return key_; }
@@ -122,13 +123,15 @@ class FormWindow final : public backend::NativeWindow {
   bool on_top_ = false;
   TCursor cursor_ = crDefault;
   std::optional<TPixel> key_;
+  // Painted as 0x00RRGGBB, and turned in place into what the canvas takes once an area is
+  // painted (Show): RGBA bytes, each pixel one word in wasm's little-endian order, the key as
+  // alpha 0. One buffer, not a second for the canvas: the first touch of a fresh board's worth
+  // of memory costs the first picture more than a millisecond.
   core::PixelBuffer pixels_;
-  // What the canvas gets: pixels_ as RGBA bytes (each pixel one word, in wasm's little-endian
-  // order), the key as alpha 0.
-  std::vector<std::uint32_t> rgba_;
   core::KeyShape shape_;
-  bool buffers_stale_ = true;  // pixels_ and rgba_ not of size_ yet
+  bool buffers_stale_ = true;  // pixels_ not of size_ yet
   bool shape_stale_ = true;    // shape_ not reset for size_ and key_ yet
+  bool canvas_blank_ = true;   // the canvas see-through all over, as a canvas just sized is
   TRect pending_;
   TRect painted_;
   std::string reader_sent_;
@@ -220,11 +223,12 @@ void lr_title(const char* text);
 // "id TAB role TAB pressed TAB focused TAB name" (role: toggle, indicator, button or text).
 void lr_window_reader(int id, const char* name, const char* items);
 
-// Text: its advance, the line's height and the ascent above the baseline; and its pixels as a
-// mask of 0 and 1 (`width` x `height`, the line's top at row 0, the pen at column `origin`).
+// Text: its advance, the line's height and the ascent above the baseline into `extent`. With
+// the mask, also its pixels as a mask of 0 and 1, (advance + 2 * pad) x height, the line's top at
+// row 0, the pen at column `pad`; 0 (the extent given, no mask) if that is more than `capacity`.
 void lr_text_extent(const char* font, const char* text, std::int32_t* extent);
-void lr_text_mask(const char* font, const char* text, std::uint8_t* mask, int width, int height,
-                  int origin);
+int lr_text_mask(const char* font, const char* text, int pad, std::uint8_t* mask, int capacity,
+                 std::int32_t* extent);
 
 // The hint with its words, its size in the game's pixels into `size`; then where it goes.
 void lr_hint_show(const char* text, std::int32_t* size);

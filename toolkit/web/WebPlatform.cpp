@@ -55,15 +55,21 @@ void WebPainter::DrawString(TPoint topLeft, const TFontSpec& font, TPixel colour
                             std::string_view utf8) {
   if (Clip().Empty() || utf8.empty()) return;
   const std::string css = CssFont(font);
-  const Extent extent = Measure(css, utf8);
+  const std::string text(utf8);
   // Room beside the advance for what a glyph's ink reaches past it (a bold face's overhang).
   const int pad = std::max(2, core::FontPixelHeight(font) / 3);
+  // Measured and cut in one call to the page, into a mask kept for the next line; a second call
+  // only for a line larger than any before it.
+  static std::vector<std::uint8_t> mask(8192);
+  std::int32_t values[3] = {};
+  while (lr_text_mask(css.c_str(), text.c_str(), pad, mask.data(), static_cast<int>(mask.size()),
+                      values) == 0) {
+    mask.resize(static_cast<std::size_t>(values[0] + 2 * pad) *
+                static_cast<std::size_t>(values[1]));
+  }
+  const Extent extent{values[0], values[1], values[2]};
   const TSize size{extent.advance + 2 * pad, extent.height};
   if (size.width <= 0 || size.height <= 0) return;
-  std::vector<std::uint8_t> mask(static_cast<std::size_t>(size.width) *
-                                 static_cast<std::size_t>(size.height));
-  const std::string text(utf8);
-  lr_text_mask(css.c_str(), text.c_str(), mask.data(), size.width, size.height, pad);
   DrawMask({topLeft.x - pad, topLeft.y}, size, mask.data(), colour);
   if (font.Underline || font.StrikeOut) {
     const int thickness = std::max(1, core::FontPixelHeight(font) / 14);
