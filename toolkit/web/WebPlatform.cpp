@@ -197,12 +197,8 @@ void WebApplication::Relayout() {
   lr_viewport(size, &ratio);
   // The device's pixels to one of the game's, a whole number as on the desktop, and no larger
   // than the board still fits the viewport at.
-  int factor = core::WholeFactor(ratio);
-  if (factor > 1) {
-    const TSize device{static_cast<int>(size[0] * ratio), static_cast<int>(size[1] * ratio)};
-    factor = std::min(factor, core::LargestFittingFactor(core::LargestDesignedClient(), device));
-  }
-  factor_ = factor;
+  const TSize device{static_cast<int>(size[0] * ratio), static_cast<int>(size[1] * ratio)};
+  factor_ = core::FittedFactor(core::WholeFactor(ratio), device);
   lr_set_factor(factor_);
 }
 
