@@ -218,27 +218,47 @@ std::string WineSession::Stop() {
 // ---------------------------------------------------------------------------------------------
 // Programs
 
-const WineEnvironment& CurrentWineSession() {
-  // Made on first use, ended when the program ends (after main returns).
-  struct Own {
-    std::string parent;
-    std::unique_ptr<WineSession> session;
-    ~Own() {
-      session.reset();
-      std::error_code ignored;
-      if (!parent.empty()) fs::remove_all(parent, ignored);
+namespace {
+
+// A session of the program's own in a fresh directory, ended with its directory when the
+// program ends (after main returns).
+class OwnSession {
+ public:
+  const WineEnvironment& Start(WineScreen screen) {
+    if (!session_) {
+      char parent[] = "/tmp/lampenring-wine-XXXXXX";
+      if (mkdtemp(parent) == nullptr) {
+        throw std::runtime_error("cannot create a session directory");
+      }
+      parent_ = parent;
+      session_ = std::make_unique<WineSession>(parent_, screen);
     }
-  };
-  static Own own;
+    return session_->Environment();
+  }
+  OwnSession() = default;
+  OwnSession(const OwnSession&) = delete;
+  OwnSession& operator=(const OwnSession&) = delete;
+  ~OwnSession() {
+    session_.reset();
+    std::error_code ignored;
+    if (!parent_.empty()) fs::remove_all(parent_, ignored);
+  }
+
+ private:
+  std::string parent_;
+  std::unique_ptr<WineSession> session_;
+};
+
+}  // namespace
+
+const WineEnvironment& CurrentWineSession() {
+  // Made on first use, unless the run has one already.
+  static OwnSession own;
   static const WineEnvironment env = [] {
     if (const char* dir = std::getenv("LAMPENRING_WINE_SESSION"); dir != nullptr && *dir != 0) {
       return WineEnvironment::Load(dir);
     }
-    char parent[] = "/tmp/lampenring-wine-XXXXXX";
-    if (mkdtemp(parent) == nullptr) throw std::runtime_error("cannot create a session directory");
-    own.parent = parent;
-    own.session = std::make_unique<WineSession>(own.parent);
-    return own.session->Environment();
+    return own.Start(WineScreen{});
   }();
   return env;
 }
@@ -256,23 +276,8 @@ void SetWineDpi(const WineEnvironment& session, int dpi) {
 }
 
 const WineEnvironment& PrivateWineSession(WineScreen screen) {
-  struct Own {
-    std::string parent;
-    std::unique_ptr<WineSession> session;
-    ~Own() {
-      session.reset();
-      std::error_code ignored;
-      if (!parent.empty()) fs::remove_all(parent, ignored);
-    }
-  };
-  static Own own;
-  if (!own.session) {
-    char parent[] = "/tmp/lampenring-wine-XXXXXX";
-    if (mkdtemp(parent) == nullptr) throw std::runtime_error("cannot create a session directory");
-    own.parent = parent;
-    own.session = std::make_unique<WineSession>(own.parent, screen);
-  }
-  return own.session->Environment();
+  static OwnSession own;
+  return own.Start(screen);
 }
 
 std::vector<std::string> WineCommand(const std::string& program,

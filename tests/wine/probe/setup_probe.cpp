@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "OtherWindow.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -35,10 +37,7 @@ std::string Utf8(const std::wstring& text) {
 }
 
 std::wstring Text(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
+  return WindowTitle(window);
 }
 
 std::wstring ClassName(HWND window) {
@@ -49,23 +48,9 @@ std::wstring ClassName(HWND window) {
 
 // The wizard: a shown dialog of another process with the word in its title.
 HWND Wizard(const std::wstring& word) {
-  struct Search {
-    const std::wstring& word;
-    HWND found = nullptr;
-  } search{word};
-  EnumWindows(
-      [](HWND window, LPARAM lParam) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lParam);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == GetCurrentProcessId() || IsWindowVisible(window) == FALSE) return TRUE;
-        if (ClassName(window) != L"#32770" || Text(window).find(s->word) == std::wstring::npos)
-          return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return OtherProgramsWindow([&word](HWND window) {
+    return ClassName(window) == L"#32770" && Text(window).find(word) != std::wstring::npos;
+  });
 }
 
 // The page: the wizard's inner dialog, the one shown child dialog.
