@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/Layout.h"
+#include "support/Ring.h"
 #include "wine/e2e/WindowsGame.h"
 
 namespace testing_support {
@@ -141,8 +142,19 @@ TEST(WineHighDpi, TheMessageStandsAtTheFactorTimesItsPointAtTheSystemsOwnSize) {
     WindowsGame s(SessionAt(d.dpi));
     XClient& x = s.X();
     const Rect board = x.Geometry(s.Board());
-    for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
-    const XClient::Window message = x.WaitForWindow(kMessageTitle);
+    // Each press seen on the board before the next, so that a loaded machine loses none.
+    for (std::size_t lamp = 0; lamp < kBoardLamps.size(); ++lamp) {
+      s.ClickAt(s.Board(), kBoardLamps.at(lamp));
+      if (lamp + 1 < kBoardLamps.size()) {
+        const unsigned lit = PressesLit(static_cast<unsigned>((1U << (lamp + 1)) - 1));
+        ASSERT_TRUE(s.WaitForBoard(lit)) << "after " << lamp + 1 << " presses " << At(d);
+      }
+    }
+    std::optional<XClient::Window> found;
+    ASSERT_TRUE(WaitUntil([&] { return (found = x.FindWindow(kMessageTitle)).has_value(); }))
+        << "no message " << At(d) << "\n"
+        << x.Tree();
+    const XClient::Window message = *found;
     EXPECT_TRUE(WaitUntil([&] {
       const Point at = s.MessagePlace(message);
       return at.x == board.x + d.factor * kAllLitMessage.x &&
