@@ -53,7 +53,9 @@ void BecomeDpiAware() {
       return;
     }
   }
-  if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+  // From the system's folder only: a shcore.dll beside the game (in a downloads folder, say) must
+  // never be the one loaded.
+  if (HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
     using Awareness = HRESULT(WINAPI*)(int);
     const auto awareness =
         reinterpret_cast<Awareness>(  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
