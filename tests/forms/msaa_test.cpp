@@ -24,27 +24,13 @@
 #include <ole2.h>
 #include <oleacc.h>
 
+#include "wine/probe/Msaa.h"
+
 namespace {
 
 using testing_support::DialogCloser;
 using testing_support::Driver;
 using testing_support::GameTest;
-
-std::string Utf8(const wchar_t* text) {
-  if (text == nullptr) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(std::max(length - 1, 0)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
-
-VARIANT Child(LONG id) {
-  VARIANT child;
-  VariantInit(&child);
-  V_VT(&child) = VT_I4;
-  V_I4(&child) = id;
-  return child;
-}
 
 // A reference held, and let go of at the end.
 class Object {

@@ -17,25 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "Msaa.h"
 #include "OtherWindow.h"
 
 namespace {
-
-VARIANT Child(LONG id) {
-  VARIANT child;
-  VariantInit(&child);
-  V_VT(&child) = VT_I4;
-  V_I4(&child) = id;
-  return child;
-}
-
-std::string Utf8(BSTR text) {
-  if (text == nullptr) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
 
 std::string Take(IAccessible* object, LONG id,
                  HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
