@@ -153,8 +153,13 @@ def main():
                   for c in children(pattern)), "neues Muster is a button")
         check(wait_until(lambda: not lit(), 10), "the board is cleared: %s" % lit())
 
-        # Ende, pressed by the reader, ends the game.
-        ende[0].queryAction().doAction(0)
+        # Ende, pressed by the reader, ends the game: so quickly, at times, that its answer to
+        # the press never leaves it. What counts is that it ended, and how.
+        try:
+            ende[0].queryAction().doAction(0)
+        except GLib.Error as error:
+            if "disconnected" not in str(error):
+                raise
         try:
             code = game.wait(10)
         except subprocess.TimeoutExpired:
