@@ -1,13 +1,21 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
-// Before the game's code: a browser that cannot run it says so in one sentence; the carried
-// faces load beside the wasm, and the game starts once both are there; when it ends, the page
-// says so and offers another game.
+// Before the game's code: the page's policy; a browser that cannot run it says so in one
+// sentence; the carried faces load beside the wasm, and the game starts once both are there; when
+// it ends, the page says so and offers another game.
 'use strict';
 
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function() {
+  // The page's policy, laid down before any of the game's code runs: only the page's own files
+  // (and its own wasm compiled) from here on. A <meta> of the policy in the page itself would say
+  // the same, but Chromium then fetches none of the files early that the page names.
+  var policy = document.createElement('meta');
+  policy.httpEquiv = 'Content-Security-Policy';
+  policy.content = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+      "font-src 'self'; img-src 'self'; connect-src 'self'; base-uri 'none'; form-action 'none'";
+  document.head.appendChild(policy);
   var notice = function(text) {
     var p = document.getElementById('lampenring-notice');
     if (!p) return;

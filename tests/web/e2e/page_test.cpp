@@ -5,6 +5,7 @@
 // the shared scenarios (scenarios_test.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "support/BrowserSession.h"
 #include "support/Places.h"
+#include "support/Screen.h"
 
 namespace {
 
@@ -78,6 +80,50 @@ TEST_F(PageTest, BackForwardAndAFingerPressLampsOnThePageOfTheGame) {
   EXPECT_EQ(browser_.Run("return history.length;"), pages) << "no page was left or added";
   browser_.Tap(X(lamp), Y(lamp));
   EXPECT_EQ(LitLamps(), lit ^ 0b0011100U) << "a finger's tap";
+}
+
+// Once the game runs, the page lets in its own files and its own wasm only: nothing written into
+// it, nothing from another address, no code made from a string.
+TEST_F(PageTest, ThePageLetsInOnlyItsOwnFiles) {
+  browser_.Run(R"JS(
+    const script = document.createElement('script');
+    script.textContent = 'window.__written = true;';
+    document.body.appendChild(script);
+    const style = document.createElement('style');
+    style.textContent = 'body { background: red; }';
+    document.head.appendChild(style);
+    const image = new Image();
+    image.src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw=';
+    // The same files under another name of this machine are another address.
+    fetch('http://localhost:' + location.port + '/lampenring.css').catch(() => {});
+    // From the page's own turn of events: what the browser's remote control runs may eval.
+    setTimeout(() => {
+      try { window.__evaluated = eval('true'); } catch (e) { window.__evaluated = false; }
+    }, 0);
+  )JS");
+  EXPECT_EQ(browser_.WaitFor("return window.__evaluated !== undefined ? [window.__evaluated] : 0;"),
+            nlohmann::json({false}))
+      << "eval ran";
+  std::vector<std::string> refused;
+  testing_support::WaitUntil([&] {
+    for (std::string& line : browser_.TakeErrors()) refused.push_back(std::move(line));
+    return refused.size() >= 5;
+  });
+  std::sort(refused.begin(), refused.end());
+  const std::string kRefused = "refused by the page's policy: ";
+  EXPECT_EQ(refused, (std::vector<std::string>{
+                         kRefused + "data (img-src)",
+                         kRefused + "eval (script-src)",
+                         kRefused + "http://localhost:" + std::to_string(server_.Port()) +
+                             "/lampenring.css (connect-src)",
+                         kRefused + "inline (script-src-elem)",
+                         kRefused + "inline (style-src-elem)",
+                     }));
+  EXPECT_EQ(browser_.Run("return window.__written === undefined;"), true);
+  // The page's own files and wasm are what the game runs on: it still answers a press.
+  const Point lamp = testing_support::kBoardLamps.at(0);
+  browser_.Click(X(lamp), Y(lamp));
+  EXPECT_EQ(LitLamps(), 0b1000011U);
 }
 
 // A finger drags the board as the left button does, along its path.
