@@ -643,6 +643,14 @@ class StormTest : public GameTest {
 #endif
   }
 
+  // The board dragged off the screen: the player brings it back to the screen's top-left first.
+  void BringBoardBack() {
+    const TRect desktop = toolkit::backend::Platform().DesktopRect();
+    Board().Left = desktop.left;
+    Board().Top = desktop.top;
+    model_.boardPos = {Board().GetLeft(), Board().GetTop()};
+  }
+
   // A point that presses one of the board lamps that still have to be pressed for the goal.
   TPoint NeededLamp() {
     const unsigned goal = model_.patternStage ? Lit(Pattern().Lamps()) : 0x7FU;
@@ -654,6 +662,9 @@ class StormTest : public GameTest {
     if (needed.empty()) return RandomPoint(0, false);
     const TControl& lamp = *Board().Lamps().at(
         static_cast<std::size_t>(needed.at(Pick(static_cast<int>(needed.size())))));
+    // Dragged off the screen with the board, the lamp is out of reach, and so may be every point
+    // that would drag the board back: a game could go on for good without reaching its goal.
+    if (const TPoint centre = Centre(lamp); Reachable(0, centre) != centre) BringBoardBack();
     while (true) {
       const TPoint p{lamp.GetLeft() + Pick(lamp.GetWidth()),
                      lamp.GetTop() + Pick(lamp.GetHeight())};
@@ -675,12 +686,7 @@ class StormTest : public GameTest {
       }
     }
     const TPoint ende = Centre(*Board().Label3);
-    if (Reachable(0, ende) != ende) {
-      // Dragged off the screen with the board: the player brings it back first.
-      const TRect desktop = toolkit::backend::Platform().DesktopRect();
-      Board().Left = desktop.left;
-      Board().Top = desktop.top;
-    }
+    if (Reachable(0, ende) != ende) BringBoardBack();
     if (!TakesPress(0, ende)) {
       // The pattern disc lies over "Ende": the player moves it aside first.
       Pattern().Left = Board().GetLeft() + Board().GetWidth();
