@@ -40,6 +40,12 @@ def wait_until(condition, seconds=20.0):
     return condition()
 
 
+def window_manager_up(env):
+    said = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                          capture_output=True, text=True).stdout
+    return "window id" in said
+
+
 def states(accessible):
     import pyatspi
 
@@ -84,6 +90,8 @@ def main():
         os.environ.update(env)
         import pyatspi
 
+        # The game comes to a desktop whose window manager is up, as a player's is.
+        check(wait_until(lambda: window_manager_up(env), 10), "openbox came up")
         game = subprocess.Popen([game_path], env=env)
         started.append(game)
         desktop = pyatspi.Registry.getDesktop(0)
@@ -116,7 +124,12 @@ def main():
         check(wait_until(lambda: lit() == {"Lampe 1", "Lampe 2", "Lampe 7"}, 10),
               "a press on Lampe 1 lights Lampe 1, 2 and 7: %s" % lit())
 
-        # The keys move the focus, and the reader is told where it is.
+        # The keys move the focus, and the reader is told where it is. The board has the keyboard
+        # first, as after a click on it: a reader's presses do not give it the keyboard, and
+        # under load the window manager may not have given it yet.
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                        "^%s$" % known["boardTitle"], "windowfocus", "--sync"],
+                       env=env, check=True, timeout=20)
         subprocess.run(["xdotool", "key", "Tab"], env=env, check=True)
         check(wait_until(lambda: "focused" in states(lamps[0]), 10), "Tab gives Lampe 1 the focus")
         subprocess.run(["xdotool", "key", "Right"], env=env, check=True)
