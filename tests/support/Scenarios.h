@@ -248,15 +248,20 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
 
   // F6 takes the keys to the pattern disc, whose window never takes the keyboard of itself:
   // "neues Muster" there, in the middle of an attempt, clears the board. F6 again goes back.
-  const unsigned next = s.Pattern(pattern, kPatternLamps);
-  x.Key("space");  // the focused lamp's triple: not the pattern, or it would be solved
-  const unsigned pressed = RingMask(at);
-  if (next != pressed) {
-    EXPECT_TRUE(s.WaitForBoard(pressed));
-  } else {
-    ASSERT_TRUE(s.CloseMessage("Return"));
-    ASSERT_TRUE(s.WaitForBoardKeys());
+  // The attempt: the focused lamp's triple, unless that is the new pattern, which the press
+  // would solve; the next lamp's triple is not.
+  if (RingMask(at) == s.Pattern(pattern, kPatternLamps)) {
+    x.Key("Right");
+    at = (at + 1) % 7;
   }
+  x.Key("space");
+  EXPECT_TRUE(s.WaitForBoard(RingMask(at)));
+  // As a player looks for the ring before a key: the game itself has the keys on the board.
+  const Point ringLeftOfFocused = {
+      kBoardLamps.at(static_cast<std::size_t>(at)).x - (kBoardLamps.at(0).x - ringLeftOfShape2.x),
+      kBoardLamps.at(static_cast<std::size_t>(at)).y};
+  EXPECT_TRUE(WaitUntil([&] { return s.Lamp(s.Board(), ringLeftOfFocused) == 0x000000U; }))
+      << "the ring round the focused lamp, Shape" << at + 2;
   x.Key("F6");
   // Left of "neues Muster", on the ring round it.
   EXPECT_TRUE(WaitUntil([&] {
