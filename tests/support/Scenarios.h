@@ -201,8 +201,12 @@ TYPED_TEST_P(Scenario, EndeEndsTheGameWithExitCodeZero) {
 TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   TypeParam s;
   Screen& x = s.TheScreen();
-  // Left of Shape2, between the lamp's light ring and the focus ring's outer edge.
-  const Point ringLeftOfShape2 = {44, 124};
+  // Left of a lamp (0 for Shape2), between its light ring and the focus ring's outer edge.
+  const auto ringLeftOf = [](int lamp) {
+    const Point centre = kBoardLamps.at(static_cast<std::size_t>(lamp));
+    return Point{centre.x - 54, centre.y};
+  };
+  const Point ringLeftOfShape2 = ringLeftOf(0);
   EXPECT_EQ(s.Lamp(s.Board(), ringLeftOfShape2), kBoardGreen) << "no ring for a mouse player";
   for (std::size_t lamp = 0; lamp < kBoardLamps.size(); ++lamp) {
     x.Key("Tab");
@@ -257,10 +261,7 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   x.Key("space");
   EXPECT_TRUE(s.WaitForBoard(RingMask(at)));
   // As a player looks for the ring before a key: the game itself has the keys on the board.
-  const Point ringLeftOfFocused = {
-      kBoardLamps.at(static_cast<std::size_t>(at)).x - (kBoardLamps.at(0).x - ringLeftOfShape2.x),
-      kBoardLamps.at(static_cast<std::size_t>(at)).y};
-  EXPECT_TRUE(WaitUntil([&] { return s.Lamp(s.Board(), ringLeftOfFocused) == 0x000000U; }))
+  EXPECT_TRUE(WaitUntil([&] { return s.Lamp(s.Board(), ringLeftOf(at)) == 0x000000U; }))
       << "the ring round the focused lamp, Shape" << at + 2;
   x.Key("F6");
   // Left of "neues Muster", on the ring round it.
