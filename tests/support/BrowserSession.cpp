@@ -404,6 +404,12 @@ BrowserSession::BrowserSession(const Options& options) : options_(options) {
   if (session_.empty()) Fail("no session: " + created.dump());
   Call("POST", "/session/" + session_ + "/goog/cdp/execute",
        {{"cmd", "Page.addScriptToEvaluateOnNewDocument"}, {"params", {{"source", kLogHook}}}});
+  // The page is in the active window, as a player's is: it has the keyboard, and focus moves
+  // within it. Whether a headless window counts as active is the browser's whim (Chromium 150,
+  // Debian 12's release, says no; 156, its security update, yes), and with none the page gets no
+  // focus events and its keys go nowhere.
+  Call("POST", "/session/" + session_ + "/goog/cdp/execute",
+       {{"cmd", "Emulation.setFocusEmulationEnabled"}, {"params", {{"enabled", true}}}});
   // The window holds the browser's own parts too, even headless: the viewport is made the size
   // asked for.
   for (int attempt = 0; attempt < 3; ++attempt) {
