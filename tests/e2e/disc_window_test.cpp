@@ -35,11 +35,10 @@ TEST(DiscWindow, WithoutAWindowManagerADiscGoesPartlyOffTheScreen) {
 
 TEST(DiscWindow, DraggingOneDiscNeverMovesTheOther) {
   GameSession s;
-  for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
+  s.LightAll();
   s.X().WaitForWindow(kMessageTitle);
   EXPECT_TRUE(s.CloseMessage("Return"));
-  const XClient::Window pattern = s.PatternWindow();
-  ASSERT_TRUE(WaitUntil([&] { return s.X().Geometry(s.Board()).x == s.X().ScreenWidth() / 2; }));
+  const XClient::Window pattern = s.WaitForPatternStage();
   const Rect board = s.X().Geometry(s.Board());
   const Rect disc = s.X().Geometry(pattern);
 

@@ -123,10 +123,7 @@ TEST(HighDpi, PressesDragsAndMessagesGoByTheGamesPixels) {
   board = x.Geometry(s.Board());
 
   // All lit: the message's frame where the game's pixels put it, and the board at the middle.
-  for (std::size_t i = 0; i < kBoardLamps.size(); ++i) {
-    if (i == 3) continue;
-    s.ClickAt(s.Board(), kBoardLamps.at(i));
-  }
+  s.PressLamps(0b1110111U, RingMask(3));
   const XClient::Window message = x.WaitForWindow(kMessageTitle);
   EXPECT_TRUE(WaitUntil([&] {
     const Rect seen = x.VisibleFrame(message);

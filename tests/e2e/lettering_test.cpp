@@ -76,14 +76,12 @@ std::vector<Ink> ReadLettering(GameSession& s) {
   for (const Lettering& l : kLettering) {
     if (!l.onPatternDisc) read.push_back(InkIn(s, s.Board(), l.box));
   }
-  for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
+  s.LightAll();
   s.X().WaitForWindow(kMessageTitle);
   EXPECT_TRUE(s.CloseMessage("Return"));
-  const XClient::Window pattern = s.PatternWindow();
   // Away from the button, which shows where the pointer rests on it.
   s.X().MoveTo(0, 0);
-  EXPECT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }))
-      << "the pattern disc is drawn";
+  const XClient::Window pattern = s.WaitForPatternStage();
   EXPECT_TRUE(WaitUntil([&] { return !s.X().FindWindow(kMessageTitle).has_value(); }));
   for (const Lettering& l : kLettering) {
     if (l.onPatternDisc) read.push_back(InkIn(s, pattern, l.box));

@@ -76,19 +76,9 @@ Rect DragPastTheTop(GameSession& s, const Desktop& desktop) {
   return s.X().Geometry(s.Board());
 }
 
-// The board active before it is pressed: kwin drops presses that come while it makes the board
-// the active window, after a click on it or after a window above it went.
-void ActivateBoard(GameSession& s) {
-  s.X().Activate(s.Board());
-  if (!WaitUntil([&] { return s.X().ActiveWindow() == s.Board(); })) {
-    throw std::runtime_error("the board did not become the active window");
-  }
-}
-
 // Presses every lamp once, which lights them all, and returns the message that follows.
 XClient::Window LightAll(GameSession& s) {
-  ActivateBoard(s);
-  for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
+  s.LightAll();
   std::optional<XClient::Window> message;
   if (!WaitUntil([&] { return (message = s.X().FindWindow(kMessageTitle)).has_value(); })) {
     throw std::runtime_error("no message; the board shows " +
@@ -316,9 +306,7 @@ TEST_P(UnderWindowManager, AMessageTakenAwayByAnotherProgramIsClosedAndTheGameGo
       s.X().Unmap(message);
     }
     EXPECT_TRUE(s.WaitForBoard(0U)) << "the board is cleared";
-    const XClient::Window pattern = s.PatternWindow();
-    EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(pattern); })) << "the pattern stage begins";
-    ActivateBoard(s);
+    s.WaitForPatternStage();
     s.ClickAt(s.Board(), kEnde);
     EXPECT_EQ(s.Game().WaitForExit(std::chrono::seconds(10)), 0) << s.Game().Output();
     EXPECT_EQ(s.Game().Output(), "") << "no word of the server's about the window that went";

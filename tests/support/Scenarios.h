@@ -91,7 +91,7 @@ TYPED_TEST_P(Scenario, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
   TypeParam s;
   Screen& x = s.TheScreen();
   const Rect board = x.Geometry(s.Board());
-  for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
+  s.LightAll();
 
   // The all-lit message below the board, taking the input while it is open.
   const Screen::Window message = x.WaitForWindow(kMessageTitle);
@@ -128,13 +128,8 @@ TYPED_TEST_P(Scenario, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
   ASSERT_TRUE(WaitUntil([&] { return (target = s.Pattern(pattern, kPatternLamps)) != 0; }));
   EXPECT_LE(std::bitset<7>(target).count(), 5U);
   const unsigned presses = PressesFor(target);
-  int count = 0;
-  for (int lamp = 0; lamp < 7; ++lamp) {
-    if ((presses & (1U << static_cast<unsigned>(lamp))) != 0) {
-      s.ClickAt(s.Board(), kBoardLamps.at(static_cast<std::size_t>(lamp)));
-      ++count;
-    }
-  }
+  const auto count = static_cast<int>(std::bitset<7>(presses).count());
+  s.PressLamps(presses);
   // Graded below the pattern disc.
   const Screen::Window graded = x.WaitForWindow(kMessageTitle);
   EXPECT_TRUE(WaitUntil([&] {
@@ -163,7 +158,8 @@ TYPED_TEST_P(Scenario, PlaysThroughBothStagesWithTheMessagesWhereTheyBelong) {
 TYPED_TEST_P(Scenario, ThePressThatOpenedAMessageEndsWithIt) {
   TypeParam s;
   Screen& x = s.TheScreen();
-  for (std::size_t i = 0; i + 1 < kBoardLamps.size(); ++i) s.ClickAt(s.Board(), kBoardLamps.at(i));
+  s.PressLamps(0b0111111U);
+  ASSERT_TRUE(s.WaitForBoard(PressesLit(0b0111111U)));
   // The seventh lamp pressed and held: the message opens under the held button, which the
   // player lets go while it is open.
   const Point last = s.At(s.Board(), kBoardLamps.at(6));
@@ -172,8 +168,7 @@ TYPED_TEST_P(Scenario, ThePressThatOpenedAMessageEndsWithIt) {
   x.WaitForWindow(kMessageTitle);
   x.Release(1);
   ASSERT_TRUE(s.CloseMessage("Return"));
-  const Screen::Window pattern = s.PatternWindow();
-  ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }));
+  s.WaitForPatternStage();
   ASSERT_TRUE(s.WaitForBoard(0U));
 
   // Nothing goes on as if the lamp were still held: a press on the free disc is a press on the
@@ -229,8 +224,7 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
     return at.x == board.x + kAllLitMessage.x && at.y == board.y + kAllLitMessage.y;
   }));
   EXPECT_TRUE(s.CloseMessage("Return"));
-  const Screen::Window pattern = s.PatternWindow();
-  ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }));
+  const Screen::Window pattern = s.WaitForPatternStage();
   ASSERT_TRUE(s.WaitForBoard(0U));
   ASSERT_TRUE(s.WaitForBoardKeys()) << "the board has the keys again";
 

@@ -20,6 +20,7 @@
 
 #include "support/Layout.h"
 #include "support/Places.h"
+#include "support/Ring.h"
 #include "support/Screen.h"
 
 namespace testing_support {
@@ -50,6 +51,30 @@ class ScreenPlayer {
   Window PatternWindow() {
     if (!pattern_) pattern_ = TheScreen().WaitForWindow(kPatternTitle);
     return *pattern_;
+  }
+  // The pattern stage as a player sees it begin: the pattern disc shown, drawn and standing left
+  // of the board at the board's top, where the game puts the two. The game shows the disc first
+  // and places both after it, and a window manager carries out each of those in its own time:
+  // until then the board may still stand where it stood, and a press aimed at it there misses.
+  // For a desktop where the two stand side by side (none that has kept a disc on its screen).
+  Window WaitForPatternStage() {
+    const Window pattern = PatternWindow();
+    Screen& screen = TheScreen();
+    const bool placed = WaitUntil([&] {
+      const Rect board = screen.Geometry(board_);
+      const Rect disc = screen.Geometry(pattern);
+      return screen.Viewable(pattern) && disc.x + scale_ * kPatternDiscWidth == board.x &&
+             disc.y == board.y && Shows(Lamp(pattern, kPatternFreeDisc), kPatternBeige);
+    });
+    if (!placed) {
+      const Rect board = screen.Geometry(board_);
+      const Rect disc = screen.Geometry(pattern);
+      throw std::runtime_error("the pattern stage never stood on the screen: the board at " +
+                               std::to_string(board.x) + "," + std::to_string(board.y) +
+                               ", the pattern disc at " + std::to_string(disc.x) + "," +
+                               std::to_string(disc.y) + "; the game said: " + Said());
+    }
+    return pattern;
   }
   // How many of the screen's pixels one of the game's is wide.
   [[nodiscard]] int Scale() const { return scale_; }
@@ -90,6 +115,29 @@ class ScreenPlayer {
   bool WaitForBoard(unsigned pattern) {
     return WaitUntil([&] { return Pattern(board_, kBoardLamps) == pattern; });
   }
+  // Presses each lamp of the set `presses` (bit 0 for Shape2) on the board, which shows the lit
+  // lamps `from`, in ring order, each once the board shows the one before, as a player who
+  // watches the lamps does. The last is not waited for: it may open a message. Presses in a
+  // quicker succession are not a player's: where a window manager holds the pointer a moment to
+  // make the board the active window (kwin does, at a click on it), the X server hands the
+  // presses that came meanwhile on with where the pointer is by then, all on the last lamp.
+  void PressLamps(unsigned presses, unsigned from = 0) {
+    unsigned pressed = 0;
+    for (int lamp = 0; lamp < 7; ++lamp) {
+      const unsigned bit = 1U << static_cast<unsigned>(lamp);
+      if ((presses & bit) == 0) continue;
+      if (pressed != 0 && !WaitForBoard(from ^ PressesLit(pressed))) {
+        throw std::runtime_error("the board never showed the press before Shape" +
+                                 std::to_string(lamp + 2) + "; it shows " +
+                                 std::to_string(Pattern(board_, kBoardLamps)) +
+                                 ", the game said: " + Said());
+      }
+      ClickAt(board_, kBoardLamps.at(static_cast<std::size_t>(lamp)));
+      pressed |= bit;
+    }
+  }
+  // Every lamp once, which lights them all and opens the first stage's message.
+  void LightAll() { PressLamps(0b1111111U); }
   // Closes the open message with a key, as a player does: once the message has the keyboard,
   // which the window system gives it a moment after it shows (a good while in a sanitizer
   // build). A key before that would go to the window that had it, and one more after the first

@@ -96,7 +96,7 @@ TEST(WindowsDesktop, TaskBarsListTheGameOnceAsTheBoardUnderItsNameAndIcon) {
   EXPECT_GE(std::count(icon32->argb.begin(), icon32->argb.end(), 0xFF68C05FU), 20);
   EXPECT_GE(std::count(icon32->argb.begin(), icon32->argb.end(), 0xFFC8C8C8U), 10);
 
-  for (const Point& lamp : kBoardLamps) game.ClickAt(game.Board(), lamp);
+  game.LightAll();
   const XClient::Window message = x.WaitForWindow(kMessageTitle);
   EXPECT_TRUE(WaitUntil([&] {
     return Contains(x.NetWmState(message), "_NET_WM_STATE_SKIP_TASKBAR");
@@ -246,7 +246,7 @@ TEST(WindowsDesktop, StartedWithNoConsoleTheCommandLineIsAnsweredInAMessageBox) 
 
 // Lights all seven lamps: the all-lit message opens.
 XClient::Window LightAll(WindowsGame& game) {
-  for (const Point& lamp : kBoardLamps) game.ClickAt(game.Board(), lamp);
+  game.LightAll();
   return game.X().WaitForWindow(kMessageTitle);
 }
 
@@ -277,8 +277,7 @@ TEST(WindowsDesktop, AMessageTakenAwayByAnotherProgramIsClosedAndTheGameGoesOn) 
       ASSERT_EQ(hide->WaitForExit(std::chrono::seconds(20)), 0) << "found no message to hide";
     }
     EXPECT_TRUE(game.WaitForBoard(0U)) << "the board is cleared";
-    const XClient::Window pattern = game.PatternWindow();
-    EXPECT_TRUE(WaitUntil([&] { return x.Viewable(pattern); })) << "the pattern stage begins";
+    game.WaitForPatternStage();
     EXPECT_FALSE(x.FindWindow(kMessageTitle).has_value());
     game.ClickAt(game.Board(), kEnde);
     EXPECT_EQ(game.Game().WaitForExit(std::chrono::seconds(10)), 0) << game.Game().Output();

@@ -142,14 +142,7 @@ TEST(WineHighDpi, TheMessageStandsAtTheFactorTimesItsPointAtTheSystemsOwnSize) {
     WindowsGame s(SessionAt(d.dpi));
     XClient& x = s.X();
     const Rect board = x.Geometry(s.Board());
-    // Each press seen on the board before the next, so that a loaded machine loses none.
-    for (std::size_t lamp = 0; lamp < kBoardLamps.size(); ++lamp) {
-      s.ClickAt(s.Board(), kBoardLamps.at(lamp));
-      if (lamp + 1 < kBoardLamps.size()) {
-        const unsigned lit = PressesLit(static_cast<unsigned>((1U << (lamp + 1)) - 1));
-        ASSERT_TRUE(s.WaitForBoard(lit)) << "after " << lamp + 1 << " presses " << At(d);
-      }
-    }
+    s.LightAll();
     std::optional<XClient::Window> found;
     ASSERT_TRUE(WaitUntil([&] { return (found = x.FindWindow(kMessageTitle)).has_value(); }))
         << "no message " << At(d) << "\n"

@@ -134,8 +134,7 @@ TEST(WindowsReaderTest, AReaderReadsAndPlaysAWholeGameThroughMsaa) {
   EXPECT_EQ(LitAsRead(ReadWindow(kBoardTitle)), 0U) << "the board is cleared";
 
   // The pattern disc: read-only lamps with the pattern's state, and its button.
-  const auto disc = game.PatternWindow();
-  ASSERT_TRUE(WaitUntil([&] { return game.X().Viewable(disc); }));
+  const auto disc = game.WaitForPatternStage();
   const std::vector<Read> pattern = ReadWindow(kPatternTitle);
   ASSERT_FALSE(pattern.empty());
   EXPECT_EQ(pattern.front().name, "Muster");
