@@ -30,8 +30,13 @@ def check(condition, what):
         print("FAIL: " + what, flush=True)
 
 
+# As every wait of the tests: longer on a slow machine and in the sanitized build, whose game is
+# some times slower (tests/support/Budget.h).
+TIME_SCALE = max(1.0, float(os.environ.get("LAMPENRING_TEST_TIME_SCALE") or 1))
+
+
 def wait_until(condition, seconds=20.0):
-    end = time.monotonic() + seconds
+    end = time.monotonic() + seconds * TIME_SCALE
     while time.monotonic() < end:
         value = condition()
         if value:

@@ -24,6 +24,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/Budget.h"
+
 namespace testing_support {
 
 namespace {
@@ -358,7 +360,7 @@ BrowserSession::BrowserSession(const Options& options) : options_(options) {
     _exit(127);
   }
   if (driver_ < 0) Fail("cannot start chromedriver");
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto until = std::chrono::steady_clock::now() + Budget(std::chrono::seconds(20));
   while (true) {
     const int fd = Connect(port_);
     if (fd >= 0) {
@@ -468,7 +470,7 @@ nlohmann::json BrowserSession::Run(const std::string& script, const nlohmann::js
 
 nlohmann::json BrowserSession::WaitFor(const std::string& script,
                                        std::chrono::milliseconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
+  const auto until = std::chrono::steady_clock::now() + Budget(timeout);
   nlohmann::json value;
   while (true) {
     value = Run(script);

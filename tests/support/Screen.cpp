@@ -8,7 +8,7 @@
 namespace testing_support {
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
+  const auto end = std::chrono::steady_clock::now() + Budget(timeout);
   while (true) {
     if (condition()) return true;
     if (std::chrono::steady_clock::now() >= end) return false;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Budget.h"
+
 namespace testing_support {
 
 struct Point {
@@ -29,7 +31,7 @@ struct Rect {
   }
 };
 
-// Polls `condition` until it holds or `timeout` passes; true if it held.
+// Polls `condition` until it holds or the budget for `timeout` passes; true if it held.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
