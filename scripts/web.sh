@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the Lampenring developers
 # SPDX-License-Identifier: MIT
-# Sets up and builds Lampenring for the browser with Emscripten (build-web, MinSizeRel), puts the
+# Sets up and builds Lampenring for the browser with Emscripten (the preset "web" of
+# CMakePresets.json: MinSizeRel, in build-web; the tests in Chromium play this very page), puts the
 # page's files into build-web/site/ and serves that folder on 127.0.0.1; open the address it
 # prints. The folder is the whole game: any static host serves it as it is.
 #   scripts/web.sh [--dry-run]          (--dry-run: say what would be installed and done)
@@ -13,8 +14,7 @@ source "$(dirname "$0")/lib.sh"
 build_dir=${BUILD_DIR:-build-web}
 script_start web "web: would build $build_dir (Emscripten, MinSizeRel), copy the page into\
  $build_dir/site/ and serve it on 127.0.0.1" "$@"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/emscripten-wasm32.cmake" \
-  -DCMAKE_BUILD_TYPE=MinSizeRel -DLAMPENRING_TESTS=OFF -DLAMPENRING_WERROR=ON >/dev/null
+cmake --preset web -B "$build_dir" >/dev/null
 cmake --build "$build_dir"
 site=$build_dir/site
 rm -rf "$site"
