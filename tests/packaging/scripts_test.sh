@@ -44,6 +44,8 @@ bench.sh scripts/bench.sh,--dry-run,--presses setup:,would,lampenring_bench
 bench-windows.sh scripts/bench-windows.sh,--dry-run setup:,would,wine_bench
 web.sh scripts/web.sh,--dry-run,--build-only setup:,would,build-web,127.0.0.1
 bench-web.sh scripts/bench-web.sh,--dry-run setup:,would,web_bench
+stress-tests.sh scripts/stress-tests.sh,--runs,--cores,--hogs would,ctest,cores
+fresh-root.sh scripts/fresh-root.sh,--keep,MIRROR would,debootstrap,scripts/test.sh
 EOF
 
 # Each prints the whole of its opening comment, however long, and nothing of the code after it.
