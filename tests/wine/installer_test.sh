@@ -14,7 +14,8 @@
 # over an installation, nor an uninstall changes anything: silently they end with exit code 32,
 # and page by page they ask the player to close the game and go on once it is closed. A per-user
 # install stands beside the all-users one, each removed alone; a chosen folder is the next
-# install's too; and an install over an installation leaves nothing after its uninstall.
+# install's too, and an install into another folder takes the earlier one away; and an install
+# over an installation leaves nothing after its uninstall.
 #   tests/wine/installer_test.sh WINE_SESSION SESSION_DIR INSTALLER.exe SETUP_PROBE.exe VERSION
 set -euo pipefail
 session_tool=$1
@@ -283,8 +284,14 @@ wine_run "$installer" /S || fail "the install over the one in $chosen failed"
 [[ -f $chosen_unix/lampenring.exe && -f $chosen_unix/Uninstall.exe && ! -e $programs ]] ||
   fail "the second install did not keep to $chosen: $(leftovers)"
 [[ $(entry_value InstallLocation) == "REG_SZ $chosen" ]] || fail "the entry says $(entry_value InstallLocation)"
-wine_run "$chosen\\Uninstall.exe" /AllUsers /S || fail "the uninstall from $chosen failed"
-all_gone "installed into $chosen"
+# Into another folder: the earlier installation goes, with all of it.
+wine_run "$installer" /S "/D=$here" || fail "the install moved to $here failed"
+eventually '[[ ! -e $chosen_unix ]]' || fail "the installation in $chosen stayed: $(leftovers)"
+[[ -f $here_unix/lampenring.exe && -f $here_unix/Uninstall.exe &&
+   $(entry_value InstallLocation) == "REG_SZ $here" ]] ||
+  fail "moved to $here: $(leftovers), the entry says $(entry_value InstallLocation)"
+wine_run "$here\\Uninstall.exe" /AllUsers /S || fail "the uninstall from $here failed"
+all_gone "installed into $chosen, then $here"
 
 # Installed over an installation (an update): the earlier one goes first, and the uninstall of
 # the new one still leaves nothing.
