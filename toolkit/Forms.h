@@ -159,6 +159,11 @@ class TForm : public TComponent, private backend::WindowEvents {
   void Hide();
   void Close();
 
+  // The work area of the monitor that holds what the player sees of the form (its shown
+  // controls: a disc, not the white around it that the colour key takes away), where its
+  // messages and hints are kept.
+  [[nodiscard]] TRect MonitorWorkArea() const;
+
   // The topmost visible control whose box holds the client point, or none.
   [[nodiscard]] TControl* ControlAtPos(TPoint client) const;
   // The controls in stacking order, bottom first (which is the order they were created in).

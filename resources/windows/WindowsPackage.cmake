@@ -33,10 +33,19 @@ foreach(text LICENSE.txt LIESMICH.txt README.txt)
 endforeach()
 install(FILES ${lampenring_windows_texts} DESTINATION .)
 
+# The installer replaces, and the uninstaller removes, an installation's files only once it can
+# do so with all of them (NSIS.template.in): each one's check, for the folder in $R9.
+set(CPACK_NSIS_LAMPENRING_FILES_FREE "")
+foreach(file lampenring.exe LICENSE.txt LIESMICH.txt README.txt)
+  # No quotes nor backslashes: CPack writes the value into its configuration as it is.
+  string(APPEND CPACK_NSIS_LAMPENRING_FILES_FREE "    !insertmacro FILE_FREE ${file}\n")
+endforeach()
+
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME Lampenring)
-# The publisher Apps & Features names.
-set(CPACK_PACKAGE_VENDOR Lampenring)
+# The publisher the installed apps name, and the installer's properties with the game's.
+set(CPACK_PACKAGE_VENDOR "${LAMPENRING_PUBLISHER}")
+set(CPACK_NSIS_LAMPENRING_COPYRIGHT "${LAMPENRING_COPYRIGHT}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lampenring, ein Knobelspiel mit sieben Lampen")
 set(CPACK_PACKAGE_FILE_NAME "lampenring-${PROJECT_VERSION}-win64")

@@ -103,6 +103,7 @@ void FakePlatform::Reset() {
   anotherInstanceRuns = false;
   askedAsInstance.reset();
   screen = workArea = {0, 0, 1280, 1024};
+  monitors.clear();
 }
 
 std::map<std::string, std::string>& Definitions() {

@@ -82,13 +82,23 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
       toolkit::backend::WindowEvents& events) override;
   TRect ScreenRect() override { return screen; }
   TRect WorkArea() override { return workArea; }
-  TRect DesktopRect() override { return screen; }
+  TRect DesktopRect() override {
+    TRect desktop;
+    for (const toolkit::core::Monitor& monitor : Monitors()) desktop = desktop.United(monitor.rect);
+    return desktop;
+  }
   toolkit::TShiftState ButtonsHeld() override { return held; }
   int ShowMessage(const toolkit::backend::MessageRequest& request) override;
   TSize TextExtent(const toolkit::TFontSpec& font, std::string_view utf8) override;
-  void ShowHint(const std::string& utf8, TPoint at) override {
+  // One monitor, the screen, unless a test gives the desktop more.
+  std::vector<toolkit::core::Monitor> Monitors() override {
+    if (monitors.empty()) return NativeApplication::Monitors();
+    return monitors;
+  }
+  void ShowHint(const std::string& utf8, TPoint at, const TRect& area) override {
     hint = utf8;
     hintAt = at;
+    hintArea = area;
   }
   void HideHint() override { hint.reset(); }
   int CallLater(int ms, std::function<void()> call) override;
@@ -112,8 +122,10 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   // Runs while a message is "open"; returns the button pressed. Without one, the first button.
   std::function<int(const toolkit::backend::MessageRequest&)> onMessage;
   std::vector<toolkit::backend::MessageRequest> messages;
+  std::vector<toolkit::core::Monitor> monitors;
   std::optional<std::string> hint;
   TPoint hintAt;
+  TRect hintArea;
   bool anotherInstanceRuns = false;
   std::optional<std::string> askedAsInstance;
 

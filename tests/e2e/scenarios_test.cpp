@@ -14,9 +14,19 @@ class UnderOpenbox : public GameSession {
   UnderOpenbox() : GameSession(WindowManager::Openbox) {}
 };
 
+class OnTwoMonitors : public GameSession {
+ public:
+  OnTwoMonitors()
+      : GameSession(Desktop{.windowManager = WindowManager::Openbox,
+                            .width = 3840,
+                            .height = 1080,
+                            .monitors = TwoMonitors()}) {}
+};
+
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(X11, Scenario, UnderOpenbox);
 INSTANTIATE_TYPED_TEST_SUITE_P(X11, DesktopScenario, UnderOpenbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(X11, TwoMonitorScenario, OnTwoMonitors);
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,15 +32,17 @@ class GameSession : public ScreenPlayer {
     WindowManager windowManager = WindowManager::NoManager;
     int width = 1280;
     int height = 1024;
-    std::string resources;
+    std::string resources{};
     XServer::Odd odd{};
     // Extensions the game is told the server has none of (through a relay: HidingProxy.h), as
     // on some remote displays; the test itself sees the server as it is.
     std::set<std::string> hidden{};
+    // The screen cut into these monitors, the first the primary (XServer's).
+    std::vector<Rect> monitors{};
   };
   explicit GameSession(const Desktop& desktop, const std::vector<std::string>& env = {})
       : server_(desktop.windowManager, desktop.width, desktop.height, desktop.resources,
-                desktop.odd),
+                desktop.odd, desktop.monitors),
         proxy_(desktop.hidden.empty()
                    ? nullptr
                    : std::make_unique<HidingProxy>(server_.Display(), desktop.hidden)),
@@ -65,6 +68,8 @@ class GameSession : public ScreenPlayer {
     return std::make_unique<Process>(std::vector<std::string>{LAMPENRING_EXECUTABLE}, env_);
   }
   const XServer& Server() const { return server_; }
+  // The hint window, if one shows: Qt's tooltip.
+  std::optional<Window> FindHint() { return x_.FindWindowOfType("_NET_WM_WINDOW_TYPE_TOOLTIP"); }
 
  private:
   static std::vector<std::string> Merge(std::vector<std::string> a,

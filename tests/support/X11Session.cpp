@@ -184,17 +184,18 @@ XServer::XServer(WindowManager windowManager, int width, int height, const std::
     : XServer(windowManager, width, height, resources, Odd{}) {}
 
 XServer::XServer(WindowManager windowManager, int width, int height, const std::string& resources,
-                 Odd odd)
+                 Odd odd, const std::vector<Rect>& monitors)
     : manager_(windowManager) {
   try {
-    Start(width, height, resources, odd);
+    Start(width, height, resources, odd, monitors);
   } catch (...) {
     Stop();  // what did start goes again: the destructor of a half-made server never runs
     throw;
   }
 }
 
-void XServer::Start(int width, int height, const std::string& resources, Odd odd) {
+void XServer::Start(int width, int height, const std::string& resources, Odd odd,
+                    const std::vector<Rect>& monitors) {
   char runtime[] = "/tmp/lampenring-runtime-XXXXXX";
   if (mkdtemp(runtime) == nullptr) throw std::runtime_error("cannot create a runtime directory");
   runtime_ = runtime;
@@ -222,6 +223,23 @@ void XServer::Start(int width, int height, const std::string& resources, Odd odd
   close(fds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
   display_ = ":" + number;
+  // Xvfb's own screens cannot be put side by side (with Xinerama they all stand at 0,0); one
+  // screen cut into RandR monitors can, and the first one keeps the screen's output, which
+  // makes it the primary.
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const Rect& m = monitors.at(i);
+    const auto millimetres = [](int pixels) { return std::to_string(pixels * 254 / 960); };
+    const std::string geometry = std::to_string(m.width) + "/" + millimetres(m.width) + "x" +
+                                 std::to_string(m.height) + "/" + millimetres(m.height) + "+" +
+                                 std::to_string(m.x) + "+" + std::to_string(m.y);
+    Process xrandr({"/usr/bin/xrandr", "--display", display_, "--setmonitor",
+                    "monitor-" + std::to_string(i + 1), geometry, i == 0 ? "screen" : "none"},
+                   {});
+    if (xrandr.WaitForExit(std::chrono::seconds(30)) != 0) {
+      throw std::runtime_error("xrandr cannot make the monitor " + geometry + ": " +
+                               xrandr.Output());
+    }
+  }
   if (!resources.empty()) {
     // What xrdb -merge leaves on the root window, where every client reads it as it starts.
     _XDisplay* display = XOpenDisplay(display_.c_str());

@@ -81,8 +81,10 @@ class XServer {
   struct Odd {
     int depth = 24;
   };
-  XServer(WindowManager windowManager, int width, int height, const std::string& resources,
-          Odd odd);
+  // `monitors`: the screen split into monitors of these places (RandR's monitors, which Qt
+  // takes as its screens and Xinerama's clients as its heads), the first the primary one.
+  XServer(WindowManager windowManager, int width, int height, const std::string& resources, Odd odd,
+          const std::vector<Rect>& monitors = {});
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -96,7 +98,8 @@ class XServer {
   [[nodiscard]] std::string ManagerOutput() const;
 
  private:
-  void Start(int width, int height, const std::string& resources, Odd odd);
+  void Start(int width, int height, const std::string& resources, Odd odd,
+             const std::vector<Rect>& monitors);
   void StartManager();
   void Stop();
   WindowManager manager_ = WindowManager::NoManager;

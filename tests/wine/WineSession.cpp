@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -126,7 +127,8 @@ WineSession::WineSession(const std::string& dir, WineScreen screen) {
     fs::create_directories(prefix);
     fs::create_directories(home);
     fs::create_directories(tmp);
-    x_.emplace(/*windowManager=*/true, screen.width, screen.height);
+    x_.emplace(WindowManager::Openbox, screen.width, screen.height, std::string(), XServer::Odd{},
+               screen.monitors);
     std::vector<std::string> vars = x_->Env();
     vars.insert(vars.end(), {
                                 "HOME=" + home.string(),
@@ -149,6 +151,14 @@ WineSession::WineSession(const std::string& dir, WineScreen screen) {
     // few seconds after the last program, and the next one would pay for a new server.
     Require({server, "-p"}, env_, std::chrono::seconds(30));
     Require(WineCommand("wineboot", {"-i"}), env_, std::chrono::seconds(180));
+    if (!screen.monitors.empty()) {
+      // Wine's RandR driver finds one output, the screen, and makes one monitor of it; its
+      // Xinerama driver asks for the heads, which are the server's monitors. Before the boot
+      // below, which is the one every later program finds its monitors from.
+      Require(WineCommand("reg", {"add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "UseXRandR",
+                                  "/t", "REG_SZ", "/d", "N", "/f"}),
+              env_, std::chrono::seconds(60));
+    }
     // On a new prefix the loader initialises it once by itself before it runs wineboot -i,
     // which then starts a second service manager. With two, every later start of the RPC
     // service times out, and each program that finds the desktop process gone waits ten
@@ -276,8 +286,15 @@ void SetWineDpi(const WineEnvironment& session, int dpi) {
 }
 
 const WineEnvironment& PrivateWineSession(WineScreen screen) {
-  static OwnSession own;
-  return own.Start(screen);
+  // One for each screen asked for: a program's tests may ask for more than one.
+  std::string key = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "@" +
+                    std::to_string(screen.dpi);
+  for (const Rect& m : screen.monitors) {
+    key += " " + std::to_string(m.x) + "," + std::to_string(m.y) + "," + std::to_string(m.width) +
+           "x" + std::to_string(m.height);
+  }
+  static std::map<std::string, OwnSession> sessions;
+  return sessions[key].Start(screen);
 }
 
 std::vector<std::string> WineCommand(const std::string& program,

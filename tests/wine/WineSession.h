@@ -45,6 +45,8 @@ struct WineScreen {
   int width = 1280;
   int height = 1024;
   int dpi = 96;
+  // The screen cut into these monitors (XServer's), which Wine is told of as Xinerama's heads.
+  std::vector<Rect> monitors{};
 };
 
 // Brings a session up in `dir`, which must not exist yet, and ends it again: the X server with
@@ -86,8 +88,8 @@ std::unique_ptr<Process> StartWine(const WineEnvironment& session, const std::st
 // display settings of Windows set it (LogPixels), for the user and for the machine.
 void SetWineDpi(const WineEnvironment& session, int dpi);
 
-// A session of its own for one test program, on a screen unlike the shared one: made on first
-// use, ended as the program ends.
+// A session of the test program's own for each screen unlike the shared one: made on first use,
+// ended as the program ends.
 const WineEnvironment& PrivateWineSession(WineScreen screen);
 
 // The command line that runs `program` under Wine (the wine loader first).

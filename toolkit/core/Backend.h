@@ -28,6 +28,7 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/core/Geometry.h"
+#include "toolkit/core/Placement.h"
 
 namespace toolkit::backend {
 
@@ -132,7 +133,8 @@ struct MessageRequest {
   std::vector<std::string> buttons;  // captions, left to right
   int defaultButton = 0;
   int escapeButton = -1;  // -1: closing the window is the only way out without a button
-  TPoint frameTopLeft;    // where its frame's top-left should be, if it fits on the screen
+  TPoint frameTopLeft;    // where its frame's top-left should be, if it fits in `workArea`
+  TRect workArea;         // the work area of the monitor of the disc it speaks of
   NativeWindow* owner = nullptr;
 };
 
@@ -147,14 +149,26 @@ class NativeApplication {
   [[nodiscard]] virtual TRect ScreenRect() = 0;
   [[nodiscard]] virtual TRect WorkArea() = 0;
   [[nodiscard]] virtual TRect DesktopRect() = 0;
+  // Every monitor of the desktop. A platform of one screen leaves it at that screen.
+  [[nodiscard]] virtual std::vector<core::Monitor> Monitors() {
+    return {{ScreenRect(), WorkArea(), true}};
+  }
+  // The work area of the monitor that `window` (a rectangle of the desktop) belongs to: where a
+  // message or a hint of that window is kept. The core's rule (core::MonitorOf) over Monitors(),
+  // unless the platform has a rule of its own.
+  [[nodiscard]] virtual TRect WorkAreaOf(const TRect& window) {
+    return core::MonitorOf(window, Monitors()).workArea;
+  }
   // The mouse buttons the platform sees held right now (flags of kMouseButtonFlags).
   [[nodiscard]] virtual TShiftState ButtonsHeld() = 0;
   // Modal: returns once the player has closed it, with the index of the button that did, or -1.
-  // Placed by the core's rule (PlaceOnScreen) once its frame's size is known.
+  // Placed by the core's rule (PlaceOnScreen, in the request's work area) once its frame's size
+  // is known.
   virtual int ShowMessage(const MessageRequest& request) = 0;
   [[nodiscard]] virtual TSize TextExtent(const TFontSpec& font, std::string_view utf8) = 0;
-  // The platform's hint window, with its top-left at a screen point; one at a time.
-  virtual void ShowHint(const std::string& utf8, TPoint screen) = 0;
+  // The platform's hint window for the pointer at a screen point, placed by the core's rule
+  // (PlaceHint) in `workArea` once its size is known; one at a time.
+  virtual void ShowHint(const std::string& utf8, TPoint pointer, const TRect& workArea) = 0;
   virtual void HideHint() = 0;
   // Runs `call` once, `ms` from now, from the event loop; Cancel with the number it returned.
   virtual int CallLater(int ms, std::function<void()> call) = 0;

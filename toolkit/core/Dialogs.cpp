@@ -43,6 +43,23 @@ constexpr ButtonKind kButtonKinds[] = {
     {"&Hilfe", mbHelp, 9},        {"&Schließen", mbClose, mrClose},
 };
 
+// The work area a message asked for at `at` is kept in: the game asks for a point on the window
+// of the disc the message speaks of (below the board's disc, on the pattern disc), so the
+// monitor of that disc's, the active form's first where both hold the point; where no shown
+// form holds it, the monitor's at the point itself.
+TRect MonitorWorkArea(TPoint at, TForm* active) {
+  const auto holds = [at](const TForm* form) {
+    if (form == nullptr || !form->GetVisible()) return false;
+    return TRect::At({form->GetLeft(), form->GetTop()}, {form->GetWidth(), form->GetHeight()})
+        .Contains(at);
+  };
+  if (holds(active)) return active->MonitorWorkArea();
+  for (TForm* form : Application->Forms()) {
+    if (holds(form)) return form->MonitorWorkArea();
+  }
+  return backend::Platform().WorkAreaOf(TRect::At(at, {1, 1}));
+}
+
 }  // namespace
 
 int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
@@ -64,7 +81,9 @@ int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Bu
   }
   // One button: Escape means it too.
   request.escapeButton = results.size() == 1 ? 0 : -1;
-  if (TForm* owner = Application->ActiveForm()) request.owner = &owner->Native();
+  TForm* owner = Application->ActiveForm();
+  if (owner != nullptr) request.owner = &owner->Native();
+  request.workArea = MonitorWorkArea(request.frameTopLeft, owner);
 
   // No form takes input while the message is open, whatever the platform's own modality does.
   ++Application->modal_depth_;

@@ -14,6 +14,7 @@
 
 #include "toolkit/core/Definitions.h"
 #include "toolkit/core/Handles.h"
+#include "toolkit/core/Placement.h"
 
 namespace toolkit {
 
@@ -189,8 +190,12 @@ THandle TForm::GetHandle() const {
 
 void TForm::PlaceOnFirstShow() {
   if (position_ != poDesktopCenter && position_ != poScreenCenter) return;
-  const TRect area = position_ == poDesktopCenter ? backend::Platform().DesktopRect()
-                                                  : backend::Platform().ScreenRect();
+  backend::NativeApplication& platform = backend::Platform();
+  // The desktop's centre as near as one monitor allows: a disc cut by the edge between two
+  // monitors is not what a player calls centred.
+  const TRect area = position_ == poDesktopCenter
+                         ? core::StartMonitor(platform.Monitors(), platform.DesktopRect()).rect
+                         : platform.ScreenRect();
   // Centred on its first showing only; afterwards the window stays where it was put.
   position_ = poDesignedPosition;
   const TSize frame = native_->FrameSize();
@@ -252,6 +257,17 @@ void TForm::Paint(backend::Painter& painter, const TRect& area) {
 
 // -- the mouse --------------------------------------------------------------------------------
 
+TRect TForm::MonitorWorkArea() const {
+  TRect seen;
+  for (const TControl* control : controls_) {
+    if (control->GetVisible()) seen = seen.United(control->BoundsRect());
+  }
+  if (seen.Empty()) seen = TRect::At({0, 0}, native_->ClientSize());
+  const TPoint origin = native_->ClientToScreen({0, 0});
+  seen = {seen.left + origin.x, seen.top + origin.y, seen.right + origin.x, seen.bottom + origin.y};
+  return backend::Platform().WorkAreaOf(seen);
+}
+
 TControl* TForm::ControlAtPos(TPoint client) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     if ((*it)->GetVisible() && (*it)->BoundsRect().Contains(client)) return *it;
@@ -277,7 +293,8 @@ void TForm::Hover(TControl* control) {
   hint_call_ = backend::Platform().CallLater(kHintPauseMs, [this] {
     hint_call_ = 0;
     if (hinted_ == nullptr) return;
-    backend::Platform().ShowHint(hinted_->GetHint(), native_->ClientToScreen(last_pointer_));
+    backend::Platform().ShowHint(hinted_->GetHint(), native_->ClientToScreen(last_pointer_),
+                                 MonitorWorkArea());
     hint_call_ = backend::Platform().CallLater(kHintHidePauseMs, [this] {
       hint_call_ = 0;
       HideHint();

@@ -31,7 +31,8 @@ namespace {
 // right or as often as it makes sense.
 class PlacedMessageBox final : public QMessageBox {
  public:
-  PlacedMessageBox(QWidget* parent, TPoint wanted) : QMessageBox(parent), wanted_(wanted) {
+  PlacedMessageBox(QWidget* parent, TPoint wanted, const TRect& workArea)
+      : QMessageBox(parent), wanted_(wanted), work_area_(workArea) {
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
     QObject::connect(&settle_, &QTimer::timeout, this, [this] { Correct(); });
@@ -78,8 +79,7 @@ class PlacedMessageBox final : public QMessageBox {
   // Where the frame goes for a frame of that size: the wanted point, moved onto the work area if
   // it would not all be on it there.
   [[nodiscard]] QPoint Target(QSize frame) const {
-    const TPoint place = core::PlaceOnScreen(wanted_, {frame.width(), frame.height()},
-                                             backend::Platform().WorkArea());
+    const TPoint place = core::PlaceOnScreen(wanted_, {frame.width(), frame.height()}, work_area_);
     return {place.x, place.y};
   }
 
@@ -120,6 +120,7 @@ class PlacedMessageBox final : public QMessageBox {
   static constexpr int kMaxCorrections = 12;
   static constexpr int kMaxWaits = 100;
   TPoint wanted_;
+  TRect work_area_;
   QTimer settle_;
   QTimer restore_;
   int corrections_ = 0;
@@ -148,7 +149,7 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
 
 int ShowMessage(const backend::MessageRequest& request) {
   auto* owner = dynamic_cast<FormWindow*>(request.owner);
-  PlacedMessageBox box(owner, request.frameTopLeft);
+  PlacedMessageBox box(owner, request.frameTopLeft, request.workArea);
   // A message has a title and a way to close it; nothing to minimise (which would take the discs
   // it belongs to along, with no task bar to bring them back) or to maximise. Above the discs,
   // which stay on top of everything else.

@@ -49,13 +49,10 @@ class HintWindow final : public QLabel {
     setAttribute(Qt::WA_ShowWithoutActivating);
   }
 
-  void ShowAt(const QString& text, QPoint pointer) {
+  void ShowAt(const QString& text, QPoint pointer, const TRect& workArea) {
     setText(text);
     adjustSize();
-    const QScreen* screen = QGuiApplication::screenAt(pointer);
-    const TPoint at =
-        core::PlaceHint({pointer.x(), pointer.y()}, {width(), height()},
-                        screen != nullptr ? FromQRect(screen->availableGeometry()) : TRect{});
+    const TPoint at = core::PlaceHint({pointer.x(), pointer.y()}, {width(), height()}, workArea);
     move(at.x, at.y);
     show();
     raise();
@@ -89,6 +86,16 @@ class QtApplication final : public backend::NativeApplication {
   TRect ScreenRect() override { return Primary(&QScreen::geometry); }
   TRect WorkArea() override { return Primary(&QScreen::availableGeometry); }
   TRect DesktopRect() override { return Primary(&QScreen::virtualGeometry); }
+  // Qt's screens are the monitors (RandR's, or Xinerama's heads), in the game's pixels.
+  std::vector<core::Monitor> Monitors() override {
+    std::vector<core::Monitor> monitors;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      monitors.push_back({FromQRect(screen->geometry()), FromQRect(screen->availableGeometry()),
+                          screen == primary});
+    }
+    return monitors;
+  }
 
   TShiftState ButtonsHeld() override { return ButtonState(QGuiApplication::mouseButtons()); }
 
@@ -101,9 +108,9 @@ class QtApplication final : public backend::NativeApplication {
     return {metrics.horizontalAdvance(ToQString(utf8)), metrics.height()};
   }
 
-  void ShowHint(const std::string& utf8, TPoint screen) override {
+  void ShowHint(const std::string& utf8, TPoint pointer, const TRect& workArea) override {
     if (!hint_) hint_ = std::make_unique<HintWindow>();
-    hint_->ShowAt(ToQString(utf8), QPoint(screen.x, screen.y));
+    hint_->ShowAt(ToQString(utf8), QPoint(pointer.x, pointer.y), workArea);
   }
   void HideHint() override {
     if (hint_) hint_->hide();

@@ -152,7 +152,7 @@ class WebApplication final : public backend::NativeApplication {
   [[nodiscard]] TShiftState ButtonsHeld() override;
   int ShowMessage(const backend::MessageRequest& request) override;
   [[nodiscard]] TSize TextExtent(const TFontSpec& font, std::string_view utf8) override;
-  void ShowHint(const std::string& utf8, TPoint screen) override;
+  void ShowHint(const std::string& utf8, TPoint pointer, const TRect& workArea) override;
   void HideHint() override;
   int CallLater(int ms, std::function<void()> call) override {
     return calls_.Add(ms, std::move(call));

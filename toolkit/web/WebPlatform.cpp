@@ -128,10 +128,10 @@ TSize WebApplication::TextExtent(const TFontSpec& font, std::string_view utf8) {
   return {extent.advance, extent.height};
 }
 
-void WebApplication::ShowHint(const std::string& utf8, TPoint screen) {
+void WebApplication::ShowHint(const std::string& utf8, TPoint pointer, const TRect& workArea) {
   std::int32_t size[2] = {};
   lr_hint_show(utf8.c_str(), size);
-  const TPoint at = core::PlaceHint(screen, {size[0], size[1]}, WorkArea());
+  const TPoint at = core::PlaceHint(pointer, {size[0], size[1]}, workArea);
   lr_hint_move(at.x, at.y);
 }
 

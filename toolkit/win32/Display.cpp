@@ -125,12 +125,45 @@ TRect SystemScreen() {
   return ToGamePixels(PhysicalScreen(), Scale());
 }
 
-TRect SystemWorkArea() {
-  // Inward, so that what the game keeps within it stays within it on the screen too.
-  const TRect area = PhysicalWorkArea();
-  const int factor = Scale();
+// Inward, so that what the game keeps within a work area stays within it on the screen too.
+TRect InGamePixelsInward(const TRect& area, int factor) {
   return {Up(area.left, factor), Up(area.top, factor), Down(area.right, factor),
           Down(area.bottom, factor)};
+}
+
+TRect SystemWorkArea() {
+  return InGamePixelsInward(PhysicalWorkArea(), Scale());
+}
+
+std::vector<core::Monitor> SystemMonitors() {
+  std::vector<core::Monitor> monitors;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM found) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info) == FALSE) return TRUE;
+        const int factor = Scale();
+        FromInteger<std::vector<core::Monitor>*>(found)->push_back(
+            {ToGamePixels(FromRECT(info.rcMonitor), factor),
+             InGamePixelsInward(FromRECT(info.rcWork), factor),
+             (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+TRect MonitorWorkArea(const TRect& window) {
+  const int factor = Scale();
+  const RECT physical{window.left * factor, window.top * factor, window.right * factor,
+                      window.bottom * factor};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(MonitorFromRect(&physical, MONITOR_DEFAULTTONEAREST), &info) == FALSE) {
+    return SystemWorkArea();
+  }
+  return InGamePixelsInward(FromRECT(info.rcWork), factor);
 }
 
 TRect SystemDesktop() {

@@ -61,7 +61,7 @@ LRESULT CALLBACK HintProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-void ShowHintWindow(std::wstring_view words, TPoint pointer) {
+void ShowHintWindow(std::wstring_view words, TPoint pointer, const TRect& workArea) {
   if (hint_window == nullptr) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -88,7 +88,7 @@ void ShowHintWindow(std::wstring_view words, TPoint pointer) {
   // in its pixels, on the screen at the factor.
   const int factor = Scale();
   const TSize inGamePixels{(width + factor - 1) / factor, (height + factor - 1) / factor};
-  const TPoint place = core::PlaceHint(pointer, inGamePixels, SystemWorkArea());
+  const TPoint place = core::PlaceHint(pointer, inGamePixels, workArea);
   const TPoint at{place.x * factor, place.y * factor};
   SetWindowPos(hint_window, HWND_TOPMOST, at.x, at.y, width, height, SWP_NOACTIVATE);
   InvalidateRect(hint_window, nullptr, FALSE);

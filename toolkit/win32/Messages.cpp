@@ -46,6 +46,7 @@ UINT Icon(TMsgDlgType type) {
 // procedure of it once it is open.
 struct Opening {
   TPoint wanted;
+  TRect workArea;  // in the game's pixels
   const ButtonSet* buttons = nullptr;
   std::array<std::wstring, 3> captions;
   bool renamed = false;
@@ -162,9 +163,11 @@ LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
       // The box is the system's, at the system's own scale; its place is the game's point on the
       // screen.
       const int factor = Scale();
+      const TRect& area = opening->workArea;
       const TPoint at = core::PlaceOnScreen(
           {opening->wanted.x * factor, opening->wanted.y * factor},
-          {frame.right - frame.left, frame.bottom - frame.top}, PhysicalWorkArea());
+          {frame.right - frame.left, frame.bottom - frame.top},
+          {area.left * factor, area.top * factor, area.right * factor, area.bottom * factor});
       SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
@@ -183,6 +186,7 @@ int ShowMessage(const backend::MessageRequest& request) {
   const std::size_t count = std::clamp<std::size_t>(request.buttons.size(), 1, kButtonSets.size());
   Opening box;
   box.wanted = request.frameTopLeft;
+  box.workArea = request.workArea;
   box.buttons = &kButtonSets.at(count - 1);
   for (std::size_t i = 0; i < count && i < request.buttons.size(); ++i) {
     box.captions.at(i) = Wide(request.buttons.at(i));

@@ -292,6 +292,11 @@ void BecomeDpiAware();
 [[nodiscard]] TRect SystemWorkArea();
 // All the screens together.
 [[nodiscard]] TRect SystemDesktop();
+// Every monitor, in the game's pixels (its work area inward, as SystemWorkArea's).
+[[nodiscard]] std::vector<core::Monitor> SystemMonitors();
+// The work area of the monitor Windows finds for a rectangle of the game's pixels (the one that
+// holds most of it, else the nearest), in the game's pixels.
+[[nodiscard]] TRect MonitorWorkArea(const TRect& window);
 
 // -- the message box (Messages.cpp) -------------------------------------------------------------
 
@@ -299,8 +304,8 @@ int ShowMessage(const backend::MessageRequest& request);
 
 // -- the hint window (Hint.cpp) -----------------------------------------------------------------
 
-// Shows the words by the pointer, within the work area.
-void ShowHintWindow(std::wstring_view words, TPoint pointer);
+// Shows the words by the pointer, within the work area (the game's pixels).
+void ShowHintWindow(std::wstring_view words, TPoint pointer, const TRect& workArea);
 void HideHintWindow();
 // The hint window shown now, if one is.
 [[nodiscard]] HWND ShownHintWindow();

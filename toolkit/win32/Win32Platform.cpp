@@ -67,6 +67,8 @@ class Win32Application final : public backend::NativeApplication {
   TRect ScreenRect() override { return SystemScreen(); }
   TRect WorkArea() override { return SystemWorkArea(); }
   TRect DesktopRect() override { return SystemDesktop(); }
+  std::vector<core::Monitor> Monitors() override { return SystemMonitors(); }
+  TRect WorkAreaOf(const TRect& window) override { return MonitorWorkArea(window); }
 
   TShiftState ButtonsHeld() override { return KeyboardShiftState() & backend::kMouseButtonFlags; }
 
@@ -78,8 +80,8 @@ class Win32Application final : public backend::NativeApplication {
     return TextExtentOf(font, utf8);
   }
 
-  void ShowHint(const std::string& utf8, TPoint screen) override {
-    ShowHintWindow(Wide(utf8), screen);
+  void ShowHint(const std::string& utf8, TPoint pointer, const TRect& workArea) override {
+    ShowHintWindow(Wide(utf8), pointer, workArea);
   }
   void HideHint() override { HideHintWindow(); }
 

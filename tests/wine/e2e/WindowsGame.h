@@ -95,6 +95,8 @@ class WindowsGame : public ScreenPlayer {
   bool Running() override { return game_->Running(); }
   std::string Said() override { return game_->Output(); }
   std::unique_ptr<Process> StartAgain() { return StartWine(session_, LAMPENRING_WINDOWS_EXE); }
+  // The hint window, if one shows: Wine names it by its words, the task text's hint.
+  std::optional<Window> FindHint() { return x_.FindWindow("Es gibt mehrere Wege zum Ziel!"); }
 
  private:
   const WineEnvironment& session_;

@@ -7,8 +7,20 @@
 #include "wine/e2e/WindowsGame.h"
 
 namespace testing_support {
+namespace {
+
+// In a session of its own, whose X server has two monitors.
+class WindowsGameOnTwoMonitors : public WindowsGame {
+ public:
+  WindowsGameOnTwoMonitors()
+      : WindowsGame(PrivateWineSession(
+            WineScreen{.width = 3840, .height = 1080, .monitors = TwoMonitors()})) {}
+};
+
+}  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Wine, Scenario, WindowsGame);
 INSTANTIATE_TYPED_TEST_SUITE_P(Wine, DesktopScenario, WindowsGame);
+INSTANTIATE_TYPED_TEST_SUITE_P(Wine, TwoMonitorScenario, WindowsGameOnTwoMonitors);
 
 }  // namespace testing_support

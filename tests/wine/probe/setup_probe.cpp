@@ -4,8 +4,11 @@
 // default button of every page until the wizard closes, and on every page measures each shown
 // text in its control's own font against the room the control gives it: a text that needs more
 // room than it has is cut off on the screen. A box to tick on a page (the finish page's "start
-// the game") is cleared first, so that the walk starts nothing. For the Wine installer test:
-//   setup_probe.exe TITLE_WORD PROGRAM [ARGS...]
+// the game") is cleared first, so that the walk starts nothing. A message box of the wizard is
+// printed as "box: TEXT" and answered as a player does: with --retry-when-closed MUTEX, once no
+// program holds that named mutex any more (the player has closed the game it asked them to
+// close), with its Retry button; else with Cancel. For the Wine installer test:
+//   setup_probe.exe [--retry-when-closed MUTEX] TITLE_WORD PROGRAM [ARGS...]
 // TITLE_WORD: a word of the wizard's window title (an uninstaller runs as a copy of itself, so
 // its window is found by title, not by process). Prints one line per text, "fits" or "CUT",
 // with the page's number, and ends with 0 when everything fitted, 1 when a text was cut, 2 and
@@ -46,12 +49,26 @@ std::wstring ClassName(HWND window) {
   return name;
 }
 
-// The wizard: a shown dialog of another process with the word in its title.
+// Whether a dialog has dialogs in it, shown or not: a wizard's pages.
+bool HasPages(HWND window) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassName(child) == L"#32770") return true;
+  }
+  return false;
+}
+
+// The wizard: a shown dialog of another process with the word in its title, and pages.
 HWND Wizard(const std::wstring& word) {
   return OtherProgramsWindow([&word](HWND window) {
-    return ClassName(window) == L"#32770" && Text(window).find(word) != std::wstring::npos;
+    return ClassName(window) == L"#32770" && Text(window).find(word) != std::wstring::npos &&
+           HasPages(window);
   });
 }
+
+// A message box the wizard shows: a dialog of another process with the word in its title and
+// no pages in it.
+HWND Box(const std::wstring& word);
 
 // The page: the wizard's inner dialog, the one shown child dialog.
 HWND Page(HWND wizard) {
@@ -60,6 +77,30 @@ HWND Page(HWND wizard) {
     if (IsWindowVisible(child) != FALSE && ClassName(child) == L"#32770") return child;
   }
   return nullptr;
+}
+
+HWND Box(const std::wstring& word) {
+  return OtherProgramsWindow([&word](HWND window) {
+    return ClassName(window) == L"#32770" && Text(window).find(word) != std::wstring::npos &&
+           !HasPages(window);
+  });
+}
+
+// The box's words: its one static text that has any.
+std::wstring BoxText(HWND box) {
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassName(child) == L"Static" && !Text(child).empty()) return Text(child);
+  }
+  return {};
+}
+
+// Whether a program holds the named mutex.
+bool Held(const std::wstring& mutex) {
+  HANDLE handle = OpenMutexW(SYNCHRONIZE, FALSE, mutex.c_str());
+  if (handle == nullptr) return false;
+  CloseHandle(handle);
+  return true;
 }
 
 std::vector<HWND> Descendants(HWND window) {
@@ -320,10 +361,18 @@ void ClearTicks(HWND page) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 3) return 2;
-  const std::wstring word = argv[1];
+  int first = 1;
+  std::wstring retryWhenClosed;
+  if (argc > 2 && std::wstring(argv[1]) == L"--retry-when-closed") {
+    retryWhenClosed = argv[2];
+    first = 3;
+  }
+  if (argc < first + 2) return 2;
+  const std::wstring word = argv[first];
   std::wstring line;
-  for (int i = 2; i < argc; ++i) line += (i > 2 ? L" \"" : L"\"") + std::wstring(argv[i]) + L'"';
+  for (int i = first + 1; i < argc; ++i) {
+    line += (i > first + 1 ? L" \"" : L"\"") + std::wstring(argv[i]) + L'"';
+  }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
@@ -349,6 +398,26 @@ int wmain(int argc, wchar_t** argv) {
   while (std::chrono::steady_clock::now() - seen < 30s &&
          std::chrono::steady_clock::now() - start < 120s) {
     std::this_thread::sleep_for(300ms);
+    if (HWND box = Box(word)) {
+      std::printf("box: %s\n", Utf8(BoxText(box)).c_str());
+      std::fflush(stdout);
+      bool retry = false;
+      if (!retryWhenClosed.empty()) {
+        const auto asked = std::chrono::steady_clock::now();
+        while (Held(retryWhenClosed) && std::chrono::steady_clock::now() - asked < 60s) {
+          std::this_thread::sleep_for(100ms);
+        }
+        retry = !Held(retryWhenClosed);
+      }
+      PostMessageW(GetDlgItem(box, retry ? IDRETRY : IDCANCEL), BM_CLICK, 0, 0);
+      // Gone before the next look, or it would be answered twice.
+      const auto answered = std::chrono::steady_clock::now();
+      while (IsWindow(box) != FALSE && std::chrono::steady_clock::now() - answered < 10s) {
+        std::this_thread::sleep_for(50ms);
+      }
+      seen = std::chrono::steady_clock::now();
+      continue;
+    }
     HWND wizard = Wizard(word);
     HWND current = wizard != nullptr ? Page(wizard) : nullptr;
     if (current == nullptr) {
