@@ -35,3 +35,20 @@ convert lampenring.png -background none -gravity center -extent 128x128 -strip \
 for size in 48 32 16; do
   convert icons/lampenring-128.png -resize "${size}x${size}" -strip PNG32:"icons/lampenring-$size.png"
 done
+
+# The page's icons in the sizes browsers ask of a web app (its manifest): drawn at each size, not
+# scaled up, and as the game draws, without smoothing, so that a few colours hold the picture and
+# the files stay small.
+for size in 192 512; do
+  read -r c r ring lamp_ring lamp s < <(awk -v n=$size -v scale=$scale 'BEGIN { k = n / 128;
+    printf "%.2f %.2f %.2f %.2f %.2f %.4f\n", n / 2, 44 * k, 3 * k, 2.5 * k, 10 * k, scale * k }')
+  web=(-fill '#68C05F' -stroke '#800000' -strokewidth "$ring"
+       -draw "circle $c,$c $c,$(awk -v c="$c" -v r="$r" 'BEGIN { printf "%.2f", c - r }')")
+  web+=(-fill '#C8C8C8' -stroke '#E3E3E3' -strokewidth "$lamp_ring")
+  for offset in "${lamp_offsets[@]}"; do
+    read -r x y < <(awk -v o="$offset" -v s="$s" -v c="$c" \
+      'BEGIN { split(o, d, ","); printf "%.2f %.2f\n", c + d[1] * s, c + d[2] * s }')
+    web+=(-draw "circle $x,$y $x,$(awk -v y="$y" -v l="$lamp" 'BEGIN { printf "%.2f", y - l }')")
+  done
+  convert -size "${size}x${size}" xc:none +antialias "${web[@]}" -strip PNG8:"icons/lampenring-$size.png"
+done
