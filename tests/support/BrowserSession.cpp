@@ -91,6 +91,7 @@ std::string ContentType(const fs::path& path) {
       {".woff2", "font/woff2"},
       {".png", "image/png"},
       {".json", "application/json"},
+      {".webmanifest", "application/manifest+json"},
       {".txt", "text/plain; charset=utf-8"}};
   const auto found = types.find(path.extension().string());
   return found == types.end() ? "application/octet-stream" : found->second;
@@ -250,7 +251,7 @@ struct StaticServer::State {
       std::ostringstream head;
       head << "HTTP/1.1 " << status << "\r\nContent-Type: " << type
            << "\r\nContent-Length: " << body.size()
-           << "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+           << "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
       SendAll(fd, head.str());
       if (method != "HEAD") {
         SendAll(fd, body);
@@ -453,6 +454,22 @@ nlohmann::json BrowserSession::Call(const std::string& method, const std::string
 
 void BrowserSession::Navigate(const std::string& url) {
   Call("POST", "/session/" + session_ + "/url", {{"url", url}});
+}
+
+void BrowserSession::Back() {
+  Call("POST", "/session/" + session_ + "/back");
+}
+
+void BrowserSession::Forward() {
+  Call("POST", "/session/" + session_ + "/forward");
+}
+
+void BrowserSession::EnterFrame(int index) {
+  Call("POST", "/session/" + session_ + "/frame", {{"id", index}});
+}
+
+void BrowserSession::LeaveFrames() {
+  Call("POST", "/session/" + session_ + "/frame", {{"id", nullptr}});
 }
 
 nlohmann::json BrowserSession::Run(const std::string& script, const nlohmann::json& args) {

@@ -21,7 +21,8 @@
 namespace testing_support {
 
 // A folder served over HTTP on 127.0.0.1, on a port of its own, until this goes; GET and HEAD
-// only, every file under its own content type, nothing cached.
+// only, every file under its own content type, nothing taken from a cache without asking again
+// (no-cache: a page may still be kept for going back and forward, as no-store would forbid).
 class StaticServer {
  public:
   explicit StaticServer(const std::string& root);
@@ -74,6 +75,13 @@ class BrowserSession {
   BrowserSession& operator=(const BrowserSession&) = delete;
 
   void Navigate(const std::string& url);
+  // The browser's own Back and Forward.
+  void Back();
+  void Forward();
+  // Scripts and input go to the page's frame of that index from here on; LeaveFrames goes back to
+  // the page itself.
+  void EnterFrame(int index);
+  void LeaveFrames();
   // Runs `script` (a function body; `arguments` holds `args`) in the page; its return value.
   nlohmann::json Run(const std::string& script,
                      const nlohmann::json& args = nlohmann::json::array());
