@@ -36,10 +36,10 @@ for size in 48 32 16; do
   convert icons/lampenring-128.png -resize "${size}x${size}" -strip PNG32:"icons/lampenring-$size.png"
 done
 
-# The page's icons in the sizes browsers ask of a web app (its manifest): drawn at each size, not
-# scaled up, and as the game draws, without smoothing, so that a few colours hold the picture and
-# the files stay small.
-for size in 192 512; do
+# The page's icons in the sizes browsers ask of a web app (its manifest): 192 pixels, drawn at
+# that size, not scaled up, and as the game draws, without smoothing, so that a few colours hold
+# the picture and the file stays small; and every larger size as one SVG of the same picture.
+for size in 192; do
   read -r c r ring lamp_ring lamp s < <(awk -v n=$size -v scale=$scale 'BEGIN { k = n / 128;
     printf "%.2f %.2f %.2f %.2f %.2f %.4f\n", n / 2, 44 * k, 3 * k, 2.5 * k, 10 * k, scale * k }')
   web=(-fill '#68C05F' -stroke '#800000' -strokewidth "$ring"
@@ -52,3 +52,15 @@ for size in 192 512; do
   done
   convert -size "${size}x${size}" xc:none +antialias "${web[@]}" -strip PNG8:"icons/lampenring-$size.png"
 done
+
+svg=icons/lampenring.svg
+{
+  echo '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 128 128" shape-rendering="crispEdges">'
+  echo '<circle cx="64" cy="64" r="44" fill="#68C05F" stroke="#800000" stroke-width="3"/>'
+  for offset in "${lamp_offsets[@]}"; do
+    awk -v o="$offset" -v s=$scale 'BEGIN { split(o, d, ",");
+      printf "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"10\" fill=\"#C8C8C8\" stroke=\"#E3E3E3\" stroke-width=\"2.5\"/>\n",
+             64 + d[1] * s, 64 + d[2] * s }'
+  done
+  echo '</svg>'
+} > "$svg"

@@ -20,7 +20,7 @@ site=$build_dir/site
 rm -rf "$site"
 mkdir -p "$site"
 page=("$build_dir"/lampenring.{html,js,wasm,css,webmanifest}
-      "$build_dir"/lampenring-{start.js,worker.js,icon.png,192.png,512.png}
+      "$build_dir"/lampenring-{start.js,worker.js,icon.png,192.png} "$build_dir"/lampenring.svg
       "$build_dir"/LampenringSans-{Regular,Bold}.woff2)
 cp "${page[@]}" "$build_dir"/{index.html,lampenring-folder.js,LampenringSans-OFL.txt} "$site"/
 # What a player's browser loads, the worker and the icons of an install included (the faces'

@@ -25,7 +25,9 @@ def main():
     for file in ["index.html"] + files:
         digest.update(file.encode() + b"\0" + (folder / file).read_bytes())
     sentences = json.loads(Path(notices).read_text(encoding="utf-8"))
-    worker = Path(template).read_text(encoding="utf-8")
+    # The worker as the browser loads it: its comments stay in the source.
+    worker = "".join(line for line in Path(template).read_text(encoding="utf-8").splitlines(True)
+                     if not line.lstrip().startswith("//") or "SPDX-" in line)
     worker = worker.replace("@VERSION@", digest.hexdigest()[:16])
     worker = worker.replace("@FILES@", json.dumps(["index.html"] + files))
     worker = worker.replace("@NOT_LOADED@", json.dumps(sentences["notLoaded"], ensure_ascii=False))

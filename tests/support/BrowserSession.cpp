@@ -92,6 +92,7 @@ std::string ContentType(const fs::path& path) {
       {".css", "text/css; charset=utf-8"},
       {".woff2", "font/woff2"},
       {".png", "image/png"},
+      {".svg", "image/svg+xml"},
       {".json", "application/json"},
       {".webmanifest", "application/manifest+json"},
       {".txt", "text/plain; charset=utf-8"}};
@@ -224,6 +225,7 @@ constexpr const char* kLogHook = R"JS(
 
 struct StaticServer::State {
   fs::path root;
+  StaticServer::Caching caching = StaticServer::Caching::None;
   int listener = -1;
   std::thread thread;
   std::atomic<bool> stop{false};
@@ -252,8 +254,9 @@ struct StaticServer::State {
                             const std::string& body) {
       std::ostringstream head;
       head << "HTTP/1.1 " << status << "\r\nContent-Type: " << type
-           << "\r\nContent-Length: " << body.size()
-           << "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
+           << "\r\nContent-Length: " << body.size() << "\r\nCache-Control: "
+           << (caching == StaticServer::Caching::None ? "no-store" : "no-cache")
+           << "\r\nConnection: close\r\n\r\n";
       SendAll(fd, head.str());
       if (method != "HEAD") {
         SendAll(fd, body);
@@ -279,8 +282,10 @@ struct StaticServer::State {
   }
 };
 
-StaticServer::StaticServer(const std::string& root) : state_(std::make_unique<State>()) {
+StaticServer::StaticServer(const std::string& root, Caching caching)
+    : state_(std::make_unique<State>()) {
   state_->root = fs::absolute(root);
+  state_->caching = caching;
   state_->listener = Listen(port_);
   state_->thread = std::thread([state = state_.get()] {
     while (!state->stop) {
@@ -678,9 +683,18 @@ void BrowserSession::XTool(const std::vector<std::string>& command) {
   argv.insert(argv.end(), command.begin(), command.end());
   pid_t tool = Spawn(argv, {"DISPLAY=" + display_});
   int status = 0;
-  waitpid(tool, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  // A window that never shows would keep its search waiting for good.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(tool, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      End(tool);
+      Fail("xdotool " + command.front() + " did not end");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     Fail("xdotool " + command.front() + " failed");
+  }
 }
 
 void BrowserSession::Focus(const std::string& windowClass) {

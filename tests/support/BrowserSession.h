@@ -21,11 +21,13 @@
 namespace testing_support {
 
 // A folder served over HTTP on 127.0.0.1, on a port of its own, until this goes; GET and HEAD
-// only, every file under its own content type, nothing taken from a cache without asking again
-// (no-cache: a page may still be kept for going back and forward, as no-store would forbid).
+// only, every file under its own content type. Nothing is kept: every load is a first one (and a
+// browser keeps no compiled code of it). `Revalidated` lets the browser keep what it got, asking
+// again each time before it uses it, which also lets it hold a page for Back and Forward.
 class StaticServer {
  public:
-  explicit StaticServer(const std::string& root);
+  enum class Caching { None, Revalidated };
+  explicit StaticServer(const std::string& root, Caching caching = Caching::None);
   ~StaticServer();
   StaticServer(const StaticServer&) = delete;
   StaticServer& operator=(const StaticServer&) = delete;

@@ -35,7 +35,7 @@ constexpr const char* kKept = R"JS(
   return navigator.serviceWorker.getRegistration().then(r => {
     if (!r || !r.active || r.active.state !== 'activated') return false;
     return caches.keys().then(names => names.length === 1 && caches.open(names[0]))
-        .then(c => c && c.keys()).then(k => !!k && k.length === 10);
+        .then(c => c && c.keys()).then(k => !!k && k.length === 9);
   });
 )JS";
 
@@ -209,16 +209,23 @@ TEST(SiteTest, ChromiumOffersToInstallIt) {
   EXPECT_EQ(data["lang"], "de");
   EXPECT_EQ(data["display"], "standalone");
   EXPECT_EQ(data["theme_color"], "#3a6ea5");
+  // 192 pixels, and every size larger as a picture of its lines.
   std::vector<std::string> sizes;
   for (const nlohmann::json& icon : data["icons"]) sizes.push_back(icon["sizes"]);
-  EXPECT_EQ(sizes, (std::vector<std::string>{"192x192", "512x512"}));
-  // Each icon is there, of the size it says.
-  for (const std::string size : {"192", "512"}) {
+  EXPECT_EQ(sizes, (std::vector<std::string>{"192x192", "any"}));
+  // Each icon is there, of the size it says, or drawn at any; a board's green at its middle.
+  for (const nlohmann::json& icon : data["icons"]) {
+    const std::string size = icon["sizes"];
     EXPECT_EQ(browser.Run("return new Promise(done => { const i = new Image();"
-                          "i.onload = () => done(i.naturalWidth + 'x' + i.naturalHeight);"
+                          "i.onload = () => { const c = document.createElement('canvas');"
+                          "  c.width = c.height = 512; const g = c.getContext('2d');"
+                          "  g.drawImage(i, 0, 0, 512, 512);"
+                          "  const p = g.getImageData(256, 300, 1, 1).data;"
+                          "  done([i.naturalWidth + 'x' + i.naturalHeight, p[0], p[1], p[2]]); };"
                           "i.onerror = () => done('none'); i.src = arguments[0]; });",
-                          {"lampenring-" + size + ".png"}),
-              size + "x" + size);
+                          nlohmann::json::array({icon["src"]})),
+              nlohmann::json({size == "any" ? std::string("512x512") : size, 0x68, 0xC0, 0x5F}))
+        << icon["src"];
   }
   EXPECT_EQ(browser.TakeErrors(), std::vector<std::string>{});
 }
@@ -226,7 +233,9 @@ TEST(SiteTest, ChromiumOffersToInstallIt) {
 // Back to the page before and forward again: the browser keeps the page as it was, with the
 // lamps a player had pressed, instead of starting afresh.
 TEST(SiteTest, BackThenForwardKeepsAPressedLamp) {
-  StaticServer server(LAMPENRING_WEB_DIR);
+  // A host that lets the browser keep its pages: one that forbids it (no-store) leaves Chromium
+  // nothing to hold.
+  StaticServer server(LAMPENRING_WEB_DIR, StaticServer::Caching::Revalidated);
   BrowserSession browser;
   GamePage page(browser);
   browser.Navigate(server.Url("LampenringSans-OFL.txt"));
