@@ -199,6 +199,9 @@ TEST(SiteTest, ChromiumOffersToInstallIt) {
   GamePage page(browser);
   browser.Navigate(server.Url("lampenring.html"));
   ASSERT_TRUE(page.WaitForBoard());
+  // The page names its manifest once the game runs.
+  ASSERT_TRUE(
+      browser.WaitFor("return !!document.querySelector('link[rel=\"manifest\"]');").get<bool>());
   const nlohmann::json errors =
       browser.DevTools("Page.getInstallabilityErrors", nlohmann::json::object());
   EXPECT_EQ(errors["installabilityErrors"], nlohmann::json::array()) << errors.dump();
@@ -303,6 +306,7 @@ TEST(FramedPageTest, OnlyTheSitesOwnFramePlaysTheGame) {
 struct Failure {
   const char* what;
   const char* lost;         // a file the host does not have
+  const char* unreadable;   // a file the browser cannot read as a script
   const char* beforeStart;  // a script run before the page's own
   const char* afterStart;   // a script run once the board is there
   const char* sentence;
@@ -316,6 +320,7 @@ TEST_P(StartFailureTest, EndsInThePagesSentence) {
   const Failure& f = GetParam();
   SiteCopy site(LAMPENRING_WEB_DIR);
   if (*f.lost != '\0') site.Remove(f.lost);
+  if (*f.unreadable != '\0') site.Write(f.unreadable, "let { this is no script of this browser's");
   StaticServer server(site.Root());
   BrowserSession browser;
   GamePage page(browser);
@@ -337,16 +342,21 @@ TEST_P(StartFailureTest, EndsInThePagesSentence) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, StartFailureTest,
     testing::Values(
-        Failure{"AWasmThatDoesNotCompile", "", R"JS(
+        Failure{"AWasmThatDoesNotCompile", "", "", R"JS(
           const refuse = () => Promise.reject(new WebAssembly.CompileError('refused'));
           WebAssembly.instantiate = refuse;
           WebAssembly.instantiateStreaming = refuse;
         )JS",
                 "", kCannotRun},
-        Failure{"AWasmTheHostLost", "lampenring.wasm", "", "", kNotLoaded},
-        Failure{"TheGamesScriptTheHostLost", "lampenring.js", "", "", kNotLoaded},
+        Failure{"AWasmTheHostLost", "lampenring.wasm", "", "", "", kNotLoaded},
+        Failure{"TheGamesScriptTheHostLost", "lampenring.js", "", "", "", kNotLoaded},
+        // A browser so old that it cannot read the game's script, let alone run it.
+        Failure{"ABrowserThatCannotReadTheGamesScript", "", "lampenring.js",
+                "delete window.WebAssembly;", "",
+                "Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser kann es "
+                "nicht."},
         // Once the game has run, it is a fault of the game's, and a reload starts it again.
-        Failure{"AnErrorOnceTheGameRuns", "", "",
+        Failure{"AnErrorOnceTheGameRuns", "", "", "",
                 "setTimeout(() => abort('a fault of the test'), 0);", kStopped}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.what); });
 
