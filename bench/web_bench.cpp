@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // The web benchmark: the page in headless Chromium against a bare C++ page of the same toolchain
-// (web_baseline.cpp), served on 127.0.0.1, 20 fresh loads each, alternately: from navigation to
-// the first picture on a canvas, and what each load transfers; then, on the game's page, a press
-// on a lamp until its three lamps are painted, and what runs while nothing happens.
+// (web_baseline.cpp), served on 127.0.0.1, 20 fresh loads each (first visits), alternately: from
+// navigation to the first picture on a canvas, and what each load transfers (for the game's
+// page with its worker and the icons its manifest names); then, on the game's page, a press on a
+// lamp until its three lamps are painted, and what runs while nothing happens.
 //   web_bench --game DIR --baseline DIR [--runs N] [--presses N]
 #include <zlib.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -63,23 +65,51 @@ struct Load {
   std::size_t gzipped = 0;
 };
 
+// The icons a page's manifest names, which an install asks for.
+std::set<std::string> ManifestIcons(const fs::path& root) {
+  std::set<std::string> icons;
+  std::ifstream in(root / "lampenring.webmanifest");
+  if (!in) return icons;
+  const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+  if (manifest.is_discarded()) return icons;
+  for (const nlohmann::json& icon : manifest.value("icons", nlohmann::json::array())) {
+    icons.insert("/" + icon.value("src", ""));
+  }
+  return icons;
+}
+
+// A first visit: nothing of the page kept from before (no worker, no copy of its files). What it
+// loads is every file it asks for once its worker is up, and the icons its manifest names: each
+// file once, as a host that can say "unchanged" sends the worker's copy of a file the page has
+// just loaded nothing again.
 Load LoadOnce(BrowserSession& browser, StaticServer& server, const fs::path& root,
               const std::string& page) {
   browser.Navigate("about:blank");
+  browser.DevTools("Storage.clearDataForOrigin",
+                   {{"origin", server.Url("").substr(0, server.Url("").size() - 1)},
+                    {"storageTypes", "service_workers,cache_storage"}});
   const std::size_t before = server.Requests().size();
-  const std::uint64_t sent = server.BytesSent();
   browser.Navigate(server.Url(page));
   const nlohmann::json painted =
       browser.WaitFor("return window.lampenringFirstPaint || 0;", std::chrono::seconds(20));
+  const bool site = fs::is_regular_file(root / "lampenring.webmanifest");
+  if (site) {
+    browser.WaitFor("return navigator.serviceWorker.ready.then(r => !!r.active);",
+                    std::chrono::seconds(20));
+  }
   // What the page loads has come by its first picture; a moment more for anything late.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   Load load;
   load.firstPaint = painted.is_number() ? painted.get<double>() : -1;
-  load.bytes = server.BytesSent() - sent;
   const std::vector<std::string> requests = server.Requests();
-  for (std::size_t i = before; i < requests.size(); ++i) {
-    const fs::path file = root / requests[i].substr(1);
-    if (fs::is_regular_file(file)) load.gzipped += Gzipped(file);
+  std::set<std::string> files(requests.begin() + static_cast<std::ptrdiff_t>(before),
+                              requests.end());
+  if (site) files.merge(ManifestIcons(root));
+  for (const std::string& path : files) {
+    const fs::path file = root / (path == "/" ? std::string("index.html") : path.substr(1));
+    if (!fs::is_regular_file(file)) continue;
+    load.bytes += fs::file_size(file);
+    load.gzipped += Gzipped(file);
   }
   return load;
 }

@@ -58,3 +58,21 @@ done
 ico_pngs=()
 for size in 16 20 24 32 40 48 64; do ico_pngs+=("icons/lampenring-$size.png"); done
 icotool -c -o lampenring.ico "${ico_pngs[@]}" -r icons/lampenring-256.png
+
+# The page's icons in the sizes browsers ask of a web app (its manifest): 192 pixels, drawn at
+# that size, not scaled up, and as the game draws, without smoothing, so that a few colours hold
+# the picture and the file stays small; and every larger size as one SVG of the same picture.
+mapfile -t args < <(drawing 96 96 1.5)
+convert -size 192x192 xc:none +antialias "${args[@]}" -strip PNG8:icons/lampenring-192.png
+
+svg=icons/lampenring.svg
+{
+  echo '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 128 128" shape-rendering="crispEdges">'
+  echo '<circle cx="64" cy="64" r="44" fill="#68C05F" stroke="#800000" stroke-width="3"/>'
+  for offset in "${lamp_offsets[@]}"; do
+    awk -v o="$offset" 'BEGIN { split(o, d, ",");
+      printf "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"10\" fill=\"#C8C8C8\" stroke=\"#E3E3E3\" stroke-width=\"2.5\"/>\n",
+             64 + d[1] * 0.2275, 64 + d[2] * 0.2275 }'
+  done
+  echo '</svg>'
+} > "$svg"

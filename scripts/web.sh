@@ -19,10 +19,12 @@ cmake --build "$build_dir"
 site=$build_dir/site
 rm -rf "$site"
 mkdir -p "$site"
-page=("$build_dir"/lampenring.{html,js,wasm,css} "$build_dir"/lampenring-icon.png
+page=("$build_dir"/lampenring.{html,js,wasm,css,webmanifest}
+      "$build_dir"/lampenring-{start.js,worker.js,icon.png,192.png} "$build_dir"/lampenring.svg
       "$build_dir"/LampenringSans-{Regular,Bold}.woff2)
-cp "${page[@]}" "$build_dir"/LampenringSans-OFL.txt "$site"/
-# What a player's browser loads (the faces' licence lies beside them, never loaded).
+cp "${page[@]}" "$build_dir"/{index.html,lampenring-folder.js,LampenringSans-OFL.txt} "$site"/
+# What a player's browser loads, the worker and the icons of an install included (the faces'
+# licence lies beside them, never loaded; the folder's copy is for a page opened from disk).
 bytes=$(cat "${page[@]}" | wc -c)
 gzipped=0
 for file in "${page[@]}"; do gzipped=$((gzipped + $(gzip -9c "$file" | wc -c))); done
@@ -34,9 +36,10 @@ exec /usr/bin/python3 - "$site" "${PORT:-0}" <<'PYTHON'
 import functools, http.server, sys
 handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
 handler.func.extensions_map.update({".wasm": "application/wasm", ".js": "text/javascript",
-                                    ".woff2": "font/woff2"})
+                                    ".woff2": "font/woff2",
+                                    ".webmanifest": "application/manifest+json"})
 server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])), handler)
-print(f"web: open http://127.0.0.1:{server.server_port}/lampenring.html (Ctrl+C ends)", flush=True)
+print(f"web: open http://127.0.0.1:{server.server_port}/ (Ctrl+C ends)", flush=True)
 try:
     server.serve_forever()
 except KeyboardInterrupt:

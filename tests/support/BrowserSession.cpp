@@ -8,7 +8,9 @@
 #include <netinet/in.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/select.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,7 +94,9 @@ std::string ContentType(const fs::path& path) {
       {".css", "text/css; charset=utf-8"},
       {".woff2", "font/woff2"},
       {".png", "image/png"},
+      {".svg", "image/svg+xml"},
       {".json", "application/json"},
+      {".webmanifest", "application/manifest+json"},
       {".txt", "text/plain; charset=utf-8"}};
   const auto found = types.find(path.extension().string());
   return found == types.end() ? "application/octet-stream" : found->second;
@@ -223,6 +227,7 @@ constexpr const char* kLogHook = R"JS(
 
 struct StaticServer::State {
   fs::path root;
+  StaticServer::Caching caching = StaticServer::Caching::None;
   int listener = -1;
   std::thread thread;
   std::atomic<bool> stop{false};
@@ -251,8 +256,9 @@ struct StaticServer::State {
                             const std::string& body) {
       std::ostringstream head;
       head << "HTTP/1.1 " << status << "\r\nContent-Type: " << type
-           << "\r\nContent-Length: " << body.size()
-           << "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+           << "\r\nContent-Length: " << body.size() << "\r\nCache-Control: "
+           << (caching == StaticServer::Caching::None ? "no-store" : "no-cache")
+           << "\r\nConnection: close\r\n\r\n";
       SendAll(fd, head.str());
       if (method != "HEAD") {
         SendAll(fd, body);
@@ -278,8 +284,10 @@ struct StaticServer::State {
   }
 };
 
-StaticServer::StaticServer(const std::string& root) : state_(std::make_unique<State>()) {
+StaticServer::StaticServer(const std::string& root, Caching caching)
+    : state_(std::make_unique<State>()) {
   state_->root = fs::absolute(root);
+  state_->caching = caching;
   state_->listener = Listen(port_);
   state_->thread = std::thread([state = state_.get()] {
     while (!state->stop) {
@@ -329,8 +337,20 @@ void Screenshot::Save(const std::string& path) const {
   png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr);
 }
 
-// -- the browser
-// ------------------------------------------------------------------------------------
+// -- the browsers
+// ----------------------------------------------------------------------------------
+
+std::string Name(Engine engine) {
+  switch (engine) {
+    case Engine::Chromium:
+      return "Chromium";
+    case Engine::Firefox:
+      return "Firefox";
+    case Engine::WebKitGTK:
+      return "WebKitGTK";
+  }
+  return "?";
+}
 
 std::string FindChromium() {
   return FindOnPath("LAMPENRING_CHROMIUM", "chromium");
@@ -340,40 +360,361 @@ std::string FindChromeDriver() {
   return FindOnPath("LAMPENRING_CHROMEDRIVER", "chromedriver");
 }
 
+std::string FindFirefox() {
+  std::string found = FindOnPath("LAMPENRING_FIREFOX", "firefox-esr");
+  return found.empty() ? FindOnPath("LAMPENRING_FIREFOX", "firefox") : found;
+}
+
+std::string FindWebKitDriver() {
+  return FindOnPath("LAMPENRING_WEBKITDRIVER", "WebKitWebDriver");
+}
+
+std::string FindMiniBrowser() {
+  if (const char* given = std::getenv("LAMPENRING_MINIBROWSER");
+      given != nullptr && *given != '\0') {
+    return given;
+  }
+  for (const char* version : {"webkit2gtk-4.1", "webkit2gtk-4.0", "webkitgtk-6.0"}) {
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/", "/usr/lib/aarch64-linux-gnu/",
+                            "/usr/lib/", "/usr/libexec/"}) {
+      const std::string candidate = std::string(lib) + version + "/MiniBrowser";
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+  }
+  return {};
+}
+
+// -- WebDriver BiDi's WebSocket, a client's side of it
+// ---------------------------------------------
+
+class WebSocket {
+ public:
+  WebSocket(int port, const std::string& path) {
+    fd_ = Connect(port);
+    if (fd_ < 0) Fail("no WebSocket on port " + std::to_string(port));
+    const timeval wait{120, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::ostringstream request;
+    request << "GET " << path << " HTTP/1.1\r\nHost: 127.0.0.1:" << port
+            << "\r\nUpgrade: websocket\r\nConnection: Upgrade"
+            << "\r\nSec-WebSocket-Key: bGFtcGVucmluZy10ZXN0cw==\r\nSec-WebSocket-Version: 13"
+            << "\r\n\r\n";
+    if (!SendAll(fd_, request.str())) Fail("cannot send to the WebSocket");
+    while (buffer_.find("\r\n\r\n") == std::string::npos) Fill();
+    const std::size_t end = buffer_.find("\r\n\r\n");
+    if (buffer_.compare(0, 12, "HTTP/1.1 101") != 0) {
+      Fail("the WebSocket was refused: " + buffer_.substr(0, end));
+    }
+    buffer_.erase(0, end + 4);
+  }
+  ~WebSocket() {
+    if (fd_ >= 0) close(fd_);
+  }
+  WebSocket(const WebSocket&) = delete;
+  WebSocket& operator=(const WebSocket&) = delete;
+
+  // One text message, masked as a client's must be.
+  void Send(const std::string& text) {
+    std::string frame;
+    frame += static_cast<char>(0x81);
+    const std::size_t n = text.size();
+    if (n < 126) {
+      frame += static_cast<char>(0x80 | n);
+    } else if (n < 65536) {
+      frame += static_cast<char>(0x80 | 126);
+      frame += static_cast<char>((n >> 8U) & 0xFFU);
+      frame += static_cast<char>(n & 0xFFU);
+    } else {
+      frame += static_cast<char>(0x80 | 127);
+      for (int shift = 56; shift >= 0; shift -= 8) {
+        frame += static_cast<char>((n >> static_cast<unsigned>(shift)) & 0xFFU);
+      }
+    }
+    const unsigned char mask[4] = {0x4c, 0x61, 0x6d, 0x70};
+    frame.append(reinterpret_cast<const char*>(mask), 4);
+    for (std::size_t i = 0; i < n; ++i) frame += static_cast<char>(text[i] ^ mask[i % 4]);
+    if (!SendAll(fd_, frame)) Fail("cannot send to the WebSocket");
+  }
+
+  // The next whole text message; pings answered on the way.
+  std::string Receive() {
+    std::string message;
+    while (true) {
+      Need(2);
+      const auto b0 = static_cast<unsigned char>(buffer_[0]);
+      const auto b1 = static_cast<unsigned char>(buffer_[1]);
+      std::size_t header = 2;
+      std::uint64_t length = b1 & 0x7FU;
+      if (length == 126) {
+        Need(4);
+        length =
+            (static_cast<unsigned char>(buffer_[2]) << 8U) | static_cast<unsigned char>(buffer_[3]);
+        header = 4;
+      } else if (length == 127) {
+        Need(10);
+        length = 0;
+        for (int i = 0; i < 8; ++i)
+          length = (length << 8U) | static_cast<unsigned char>(buffer_[2 + i]);
+        header = 10;
+      }
+      Need(header + length);
+      std::string payload = buffer_.substr(header, length);
+      buffer_.erase(0, header + length);
+      const unsigned opcode = b0 & 0x0FU;
+      if (opcode == 0x8) Fail("the browser closed its WebSocket");
+      if (opcode == 0x9) {
+        std::string pong;
+        pong += static_cast<char>(0x8A);
+        pong += static_cast<char>(0x80);
+        pong.append("\0\0\0\0", 4);
+        SendAll(fd_, pong);
+        continue;
+      }
+      if (opcode == 0xA) continue;
+      message += payload;
+      if ((b0 & 0x80U) != 0) return message;
+    }
+  }
+
+ private:
+  void Fill() {
+    char chunk[65536];
+    const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
+    if (got <= 0) Fail("the browser's WebSocket went silent");
+    buffer_.append(chunk, static_cast<std::size_t>(got));
+  }
+  void Need(std::size_t bytes) {
+    while (buffer_.size() < bytes) Fill();
+  }
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+namespace {
+
+// A JSON value as BiDi's LocalValue (an argument of a script), and a RemoteValue (what a script
+// returned) as JSON: what a page's script can return over WebDriver, BiDi's way.
+nlohmann::json ToBidi(const nlohmann::json& value) {
+  if (value.is_null()) return {{"type", "null"}};
+  if (value.is_boolean()) return {{"type", "boolean"}, {"value", value}};
+  if (value.is_number()) return {{"type", "number"}, {"value", value}};
+  if (value.is_string()) return {{"type", "string"}, {"value", value}};
+  nlohmann::json items = nlohmann::json::array();
+  if (value.is_array()) {
+    for (const nlohmann::json& item : value) items.push_back(ToBidi(item));
+    return {{"type", "array"}, {"value", items}};
+  }
+  for (const auto& [key, item] : value.items()) items.push_back({key, ToBidi(item)});
+  return {{"type", "object"}, {"value", items}};
+}
+
+nlohmann::json FromBidi(const nlohmann::json& remote) {
+  const std::string type = remote.value("type", "");
+  if (type == "string" || type == "boolean") return remote["value"];
+  if (type == "number") {
+    if (remote["value"].is_number()) return remote["value"];
+    return nullptr;  // NaN, Infinity, -0 as WebDriver gives them: not JSON
+  }
+  if (type == "array") {
+    nlohmann::json items = nlohmann::json::array();
+    for (const nlohmann::json& item : remote["value"]) items.push_back(FromBidi(item));
+    return items;
+  }
+  if (type == "object") {
+    nlohmann::json object = nlohmann::json::object();
+    for (const nlohmann::json& pair : remote["value"]) {
+      const nlohmann::json key = pair[0].is_string() ? pair[0] : FromBidi(pair[0]);
+      object[key.is_string() ? key.get<std::string>() : key.dump()] = FromBidi(pair[1]);
+    }
+    return object;
+  }
+  return nullptr;
+}
+
+// A process of the session's own, in a process group of its own: what it starts goes with it.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    if (std::getenv("LAMPENRING_WEBDRIVER_LOG") == nullptr) dup2(null, STDERR_FILENO);
+    for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  if (pid < 0) Fail("cannot start " + argv.front());
+  return pid;
+}
+
+void End(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(-pid, SIGTERM);
+  kill(pid, SIGTERM);
+  int status = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      kill(-pid, SIGKILL);
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(-pid, SIGKILL);
+  pid = -1;
+}
+
+// Firefox as a test's browser on a closed network: nothing of its own goes out, nothing asks.
+constexpr const char* kFirefoxPrefs = R"(user_pref("app.update.disabledForTesting", true);
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("services.settings.server", "http://127.0.0.1:9/");
+user_pref("browser.safebrowsing.update.enabled", false);
+user_pref("browser.safebrowsing.malware.enabled", false);
+user_pref("browser.safebrowsing.phishing.enabled", false);
+user_pref("extensions.update.enabled", false);
+user_pref("extensions.getAddons.cache.enabled", false);
+user_pref("media.gmp-manager.url", "http://127.0.0.1:9/");
+user_pref("browser.region.network.url", "");
+user_pref("dom.disable_open_during_load", false);
+)";
+
+}  // namespace
+
 BrowserSession::BrowserSession() : BrowserSession(Options{}) {}
 
 BrowserSession::BrowserSession(const Options& options) : options_(options) {
-  const std::string chromium = FindChromium();
-  const std::string chromedriver = FindChromeDriver();
-  if (chromium.empty() || chromedriver.empty()) Fail("chromium or chromedriver not found");
-  port_ = FreePort();
-  driver_ = fork();
-  if (driver_ == 0) {
-    // Its own process group: the browser it starts goes with it.
-    setpgid(0, 0);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDOUT_FILENO);
-    if (std::getenv("LAMPENRING_WEBDRIVER_LOG") == nullptr) dup2(null, STDERR_FILENO);
-    const std::string portArgument = "--port=" + std::to_string(port_);
-    execl(chromedriver.c_str(), chromedriver.c_str(), portArgument.c_str(), "--silent",
-          static_cast<char*>(nullptr));
-    _exit(127);
+  char profile[] = "/tmp/lampenring-browser-XXXXXX";
+  if (mkdtemp(profile) == nullptr) Fail("no profile directory");
+  profile_ = profile;
+  try {
+    switch (options_.engine) {
+      case Engine::Chromium:
+        StartChromium();
+        break;
+      case Engine::Firefox:
+        StartFirefox();
+        break;
+      case Engine::WebKitGTK:
+        StartWebKit();
+        break;
+    }
+  } catch (...) {
+    socket_.reset();
+    End(driver_);
+    End(xvfb_);
+    std::error_code ignored;
+    fs::remove_all(profile_, ignored);
+    throw;
   }
-  if (driver_ < 0) Fail("cannot start chromedriver");
-  const auto until = std::chrono::steady_clock::now() + Budget(std::chrono::seconds(20));
+}
+
+void BrowserSession::WaitForPort(const char* what) {
+  const auto until = std::chrono::steady_clock::now() + Budget(std::chrono::seconds(60));
   while (true) {
     const int fd = Connect(port_);
     if (fd >= 0) {
       close(fd);
-      break;
+      return;
     }
-    if (std::chrono::steady_clock::now() > until) Fail("chromedriver did not start");
+    int status = 0;
+    if (waitpid(driver_, &status, WNOHANG) == driver_) {
+      driver_ = -1;
+      Fail(std::string(what) + " ended before it answered");
+    }
+    if (std::chrono::steady_clock::now() > until) Fail(std::string(what) + " did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
 
-  char profile[] = "/tmp/lampenring-chromium-XXXXXX";
-  if (mkdtemp(profile) == nullptr) Fail("no profile directory");
-  profile_ = profile;
+void BrowserSession::StartXvfb() {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) Fail("no pipe");
+  const std::string screen =
+      std::to_string(options_.width + 200) + "x" + std::to_string(options_.height + 200) + "x24";
+  xvfb_ = fork();
+  if (xvfb_ == 0) {
+    setpgid(0, 0);
+    close(pipe_fds[0]);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    const std::string fd = std::to_string(pipe_fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  if (xvfb_ < 0) Fail("cannot start Xvfb");
+  // Xvfb writes its display's number once it takes clients.
+  std::string number;
+  char c = 0;
+  const timeval wait{30, 0};
+  fd_set fds;
+  while (true) {
+    FD_ZERO(&fds);
+    FD_SET(pipe_fds[0], &fds);
+    timeval left = wait;
+    if (select(pipe_fds[0] + 1, &fds, nullptr, nullptr, &left) <= 0) break;
+    if (read(pipe_fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(pipe_fds[0]);
+  if (number.empty()) Fail("Xvfb did not start");
+  display_ = ":" + number;
+}
+
+// xdotool, on the session's Xvfb: what a window manager or a keyboard would do to the browser's
+// window, through X itself (XTest for a key).
+void BrowserSession::XTool(const std::vector<std::string>& command) {
+  const std::string xdotool = FindOnPath("LAMPENRING_XDOTOOL", "xdotool");
+  if (xdotool.empty()) Fail("xdotool not found, which gives the browser's window the keyboard");
+  std::vector<std::string> argv = {xdotool};
+  argv.insert(argv.end(), command.begin(), command.end());
+  pid_t tool = Spawn(argv, {"DISPLAY=" + display_});
+  int status = 0;
+  // A window that never shows would keep its search waiting for good.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(tool, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      End(tool);
+      Fail("xdotool " + command.front() + " did not end");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    Fail("xdotool " + command.front() + " failed");
+  }
+}
+
+void BrowserSession::Focus(const std::string& windowClass) {
+  XTool({"search", "--sync", "--onlyvisible", "--class", windowClass, "windowfocus", "--sync"});
+}
+
+void BrowserSession::XKey(const std::string& keysym) {
+  XTool({"key", keysym});
+}
+
+void BrowserSession::StartChromium() {
+  const std::string chromium = FindChromium();
+  const std::string chromedriver = FindChromeDriver();
+  if (chromium.empty() || chromedriver.empty()) Fail("chromium or chromedriver not found");
+  port_ = FreePort();
+  driver_ = Spawn({chromedriver, "--port=" + std::to_string(port_), "--silent"}, {});
+  WaitForPort("chromedriver");
+
   std::ostringstream size;
   size << options_.width << ',' << options_.height;
   std::ostringstream ratio;
@@ -425,19 +766,93 @@ BrowserSession::BrowserSession(const Options& options) : options_(options) {
   }
 }
 
+void BrowserSession::StartWebKit() {
+  const std::string driver = FindWebKitDriver();
+  const std::string browser = FindMiniBrowser();
+  if (driver.empty() || browser.empty()) Fail("WebKitWebDriver or MiniBrowser not found");
+  StartXvfb();
+  port_ = FreePort();
+  // The browser's own state (its caches, its storage) in the session's folder, nothing kept.
+  driver_ = Spawn({driver, "--port=" + std::to_string(port_)},
+                  {"DISPLAY=" + display_, "HOME=" + profile_,
+                   "XDG_CACHE_HOME=" + profile_ + "/cache", "XDG_DATA_HOME=" + profile_ + "/data",
+                   "XDG_CONFIG_HOME=" + profile_ + "/config", "GDK_BACKEND=x11", "NO_AT_BRIDGE=1"});
+  WaitForPort("WebKitWebDriver");
+  const nlohmann::json capabilities = {
+      {"capabilities",
+       {{"alwaysMatch",
+         {{"webkitgtk:browserOptions", {{"binary", browser}, {"args", {"--automation"}}}}}}}}};
+  const nlohmann::json created = Call("POST", "/session", capabilities);
+  session_ = created.value("sessionId", "");
+  if (session_.empty()) Fail("no session: " + created.dump());
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const nlohmann::json inner = Run("return [innerWidth, innerHeight];");
+    const int dw = options_.width - inner[0].get<int>();
+    const int dh = options_.height - inner[1].get<int>();
+    if (dw == 0 && dh == 0) break;
+    const nlohmann::json rect = Call("GET", "/session/" + session_ + "/window/rect");
+    Call("POST", "/session/" + session_ + "/window/rect",
+         {{"x", 0},
+          {"y", 0},
+          {"width", rect["width"].get<int>() + dw},
+          {"height", rect["height"].get<int>() + dh}});
+  }
+}
+
+void BrowserSession::StartFirefox() {
+  const std::string firefox = FindFirefox();
+  if (firefox.empty()) Fail("Firefox not found");
+  StartXvfb();
+  std::ofstream(fs::path(profile_) / "user.js") << kFirefoxPrefs;
+  port_ = FreePort();
+  driver_ = Spawn({firefox, "--remote-debugging-port", std::to_string(port_), "--profile", profile_,
+                   "--no-remote", "--new-instance"},
+                  {"DISPLAY=" + display_, "HOME=" + profile_, "MOZ_CRASHREPORTER_DISABLE=1",
+                   "GDK_BACKEND=x11", "NO_AT_BRIDGE=1"});
+  // The port takes connections a moment before its WebSocket does.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!socket_) {
+    WaitForPort("Firefox");
+    try {
+      socket_ = std::make_unique<WebSocket>(port_, "/session");
+    } catch (const std::runtime_error&) {
+      if (std::chrono::steady_clock::now() > until) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  Bidi("session.new", {{"capabilities", nlohmann::json::object()}});
+  const nlohmann::json tree = Bidi("browsingContext.getTree", {{"maxDepth", 0}});
+  top_ = context_ = tree["contexts"].at(0)["context"].get<std::string>();
+  Bidi("browsingContext.setViewport",
+       {{"context", top_},
+        {"viewport", {{"width", options_.width}, {"height", options_.height}}},
+        {"devicePixelRatio", options_.ratio}});
+  // The window has the keyboard, as the one a player looks at does: with no window manager on
+  // the Xvfb, the session gives it as one would (X's input focus on Firefox's window), and a
+  // real F6 takes it from the address bar, where a new window has it, into the page, as a player
+  // who uses the keys does; the pages opened later have it from there.
+  Focus("Firefox");
+  XKey("F6");
+  if (WaitFor("return document.hasFocus();", std::chrono::seconds(30)) != true) {
+    Fail("Firefox's page never got the keyboard");
+  }
+  Bidi("script.addPreloadScript",
+       {{"functionDeclaration", std::string("() => {") + kLogHook + "}"}});
+}
+
 BrowserSession::~BrowserSession() {
   try {
-    if (!session_.empty()) Call("DELETE", "/session/" + session_);
+    if (socket_) {
+      Bidi("session.end", nlohmann::json::object());
+    } else if (!session_.empty()) {
+      Call("DELETE", "/session/" + session_);
+    }
   } catch (const std::exception&) {
-    // The driver is ended below either way.
+    // The browser is ended below either way.
   }
-  if (driver_ > 0) {
-    kill(-driver_, SIGTERM);
-    kill(driver_, SIGTERM);
-    int status = 0;
-    waitpid(driver_, &status, 0);
-    kill(-driver_, SIGKILL);
-  }
+  socket_.reset();
+  End(driver_);
+  End(xvfb_);
   if (!profile_.empty()) {
     std::error_code ignored;
     fs::remove_all(profile_, ignored);
@@ -459,11 +874,86 @@ nlohmann::json BrowserSession::Call(const std::string& method, const std::string
   return value;
 }
 
+nlohmann::json BrowserSession::Bidi(const std::string& method, const nlohmann::json& params) {
+  const int id = ++lastCommand_;
+  socket_->Send(nlohmann::json{{"id", id}, {"method", method}, {"params", params}}.dump());
+  while (true) {
+    const nlohmann::json message = nlohmann::json::parse(socket_->Receive(), nullptr, false);
+    if (message.is_discarded() || !message.contains("id") || message["id"] != id) continue;
+    if (message.value("type", "") == "error") {
+      Fail(method + ": " + message.value("error", "") + ": " +
+           message.value("message", "").substr(0, 600));
+    }
+    return message.value("result", nlohmann::json::object());
+  }
+}
+
+void BrowserSession::Hook() {
+  // WebKitGTK's driver has no script before the page's own: the listener comes once it loaded.
+  if (options_.engine == Engine::WebKitGTK) Run(std::string(kLogHook));
+}
+
 void BrowserSession::Navigate(const std::string& url) {
+  if (socket_) {
+    LeaveFrames();
+    Bidi("browsingContext.navigate", {{"context", top_}, {"url", url}, {"wait", "complete"}});
+    return;
+  }
   Call("POST", "/session/" + session_ + "/url", {{"url", url}});
+  Hook();
+}
+
+void BrowserSession::Back() {
+  if (socket_) {
+    LeaveFrames();
+    Bidi("browsingContext.traverseHistory", {{"context", top_}, {"delta", -1}});
+    return;
+  }
+  Call("POST", "/session/" + session_ + "/back");
+}
+
+void BrowserSession::Forward() {
+  if (socket_) {
+    LeaveFrames();
+    Bidi("browsingContext.traverseHistory", {{"context", top_}, {"delta", 1}});
+    return;
+  }
+  Call("POST", "/session/" + session_ + "/forward");
+}
+
+void BrowserSession::EnterFrame(int index) {
+  if (socket_) {
+    const nlohmann::json tree =
+        Bidi("browsingContext.getTree", {{"root", context_}, {"maxDepth", 1}});
+    context_ = tree["contexts"].at(0)["children"].at(static_cast<std::size_t>(index))["context"];
+    return;
+  }
+  Call("POST", "/session/" + session_ + "/frame", {{"id", index}});
+}
+
+void BrowserSession::LeaveFrames() {
+  if (socket_) {
+    context_ = top_;
+    return;
+  }
+  Call("POST", "/session/" + session_ + "/frame", {{"id", nullptr}});
 }
 
 nlohmann::json BrowserSession::Run(const std::string& script, const nlohmann::json& args) {
+  if (socket_) {
+    nlohmann::json arguments = nlohmann::json::array();
+    for (const nlohmann::json& a : args) arguments.push_back(ToBidi(a));
+    const nlohmann::json result =
+        Bidi("script.callFunction", {{"functionDeclaration", "function() {\n" + script + "\n}"},
+                                     {"arguments", arguments},
+                                     {"target", {{"context", context_}}},
+                                     {"awaitPromise", true},
+                                     {"resultOwnership", "none"}});
+    if (result.value("type", "") == "exception") {
+      Fail("javascript error: " + result["exceptionDetails"].value("text", "").substr(0, 600));
+    }
+    return FromBidi(result["result"]);
+  }
   return Call("POST", "/session/" + session_ + "/execute/sync",
               {{"script", script}, {"args", args}});
 }
@@ -483,6 +973,10 @@ nlohmann::json BrowserSession::WaitFor(const std::string& script,
 }
 
 void BrowserSession::Actions(const nlohmann::json& sources) {
+  if (socket_) {
+    Bidi("input.performActions", {{"context", context_}, {"actions", sources}});
+    return;
+  }
   Call("POST", "/session/" + session_ + "/actions", {{"actions", sources}});
 }
 
@@ -558,7 +1052,9 @@ void BrowserSession::Key(const std::string& key) {
 }
 
 Screenshot BrowserSession::Shot() {
-  const nlohmann::json value = Call("GET", "/session/" + session_ + "/screenshot");
+  const nlohmann::json value =
+      socket_ ? Bidi("browsingContext.captureScreenshot", {{"context", top_}})["data"]
+              : Call("GET", "/session/" + session_ + "/screenshot");
   const std::vector<std::uint8_t> png = Base64(value.get<std::string>());
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -576,6 +1072,7 @@ Screenshot BrowserSession::Shot() {
 }
 
 nlohmann::json BrowserSession::DevTools(const std::string& command, const nlohmann::json& params) {
+  if (options_.engine != Engine::Chromium) Fail("no DevTools in " + Name(options_.engine));
   return Call("POST", "/session/" + session_ + "/goog/cdp/execute",
               {{"cmd", command}, {"params", params}});
 }

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // End-to-end testing of the web build in a real browser: a folder served on 127.0.0.1 by a small
-// static server of the test's own, and Debian's Chromium, headless, driven over WebDriver
-// (chromedriver): real input at page points (any mouse button, a finger), the page's pixels from
-// its screenshots, its dialogs and what its scripts say.
+// static server of the test's own, and a browser driven over WebDriver or WebDriver BiDi (Debian's
+// Chromium, Firefox ESR, WebKitGTK): real input at page points (any mouse button, a finger), the
+// page's pixels from its screenshots, its dialogs and what its scripts say.
 #pragma once
 
 #include <sys/types.h>
@@ -21,10 +21,13 @@
 namespace testing_support {
 
 // A folder served over HTTP on 127.0.0.1, on a port of its own, until this goes; GET and HEAD
-// only, every file under its own content type, nothing cached.
+// only, every file under its own content type. Nothing is kept: every load is a first one (and a
+// browser keeps no compiled code of it). `Revalidated` lets the browser keep what it got, asking
+// again each time before it uses it, which also lets it hold a page for Back and Forward.
 class StaticServer {
  public:
-  explicit StaticServer(const std::string& root);
+  enum class Caching { None, Revalidated };
+  explicit StaticServer(const std::string& root, Caching caching = Caching::None);
   ~StaticServer();
   StaticServer(const StaticServer&) = delete;
   StaticServer& operator=(const StaticServer&) = delete;
@@ -58,14 +61,26 @@ enum class PointerKind { Mouse, Touch };
 // The mouse buttons by WebDriver's numbers: 0 left, 1 middle, 2 right, 3 back, 4 forward.
 enum class WebButton { Left = 0, Middle = 1, Right = 2, Back = 3, Forward = 4 };
 
-// One headless Chromium, its viewport `width` x `height` CSS pixels at `ratio` device pixels
-// each, through its own chromedriver; ended when this goes.
+// The browser engines the page is played in: Debian's Chromium, headless, through chromedriver
+// (with the DevTools protocol beside WebDriver); Firefox ESR through WebDriver BiDi, which it
+// speaks itself; and WebKitGTK (Safari's engine, its MiniBrowser) through WebKitWebDriver. The
+// last two in a private Xvfb of their own, as a desktop shows them.
+enum class Engine { Chromium, Firefox, WebKitGTK };
+
+// "Chromium", "Firefox" or "WebKitGTK": fit for a test's name.
+std::string Name(Engine engine);
+
+class WebSocket;
+
+// One browser, its viewport `width` x `height` CSS pixels at `ratio` device pixels each (other
+// ratios than 1 in Chromium only), through its own driver; ended when this goes.
 class BrowserSession {
  public:
   struct Options {
     int width = 1280;
     int height = 800;
     double ratio = 1;
+    Engine engine = Engine::Chromium;
   };
   explicit BrowserSession(const Options& options);
   BrowserSession();
@@ -73,8 +88,19 @@ class BrowserSession {
   BrowserSession(const BrowserSession&) = delete;
   BrowserSession& operator=(const BrowserSession&) = delete;
 
+  [[nodiscard]] Engine TheEngine() const { return options_.engine; }
+
+  // Goes to `url` and returns once its page has loaded.
   void Navigate(const std::string& url);
-  // Runs `script` (a function body; `arguments` holds `args`) in the page; its return value.
+  // The browser's own Back and Forward.
+  void Back();
+  void Forward();
+  // Scripts and input go to the page's frame of that index from here on; LeaveFrames goes back to
+  // the page itself.
+  void EnterFrame(int index);
+  void LeaveFrames();
+  // Runs `script` (a function body; `arguments` holds `args`) in the page; its return value, a
+  // promise's once it has settled.
   nlohmann::json Run(const std::string& script,
                      const nlohmann::json& args = nlohmann::json::array());
   // Polls `script` until it returns something true, or `timeout` passes; the last value.
@@ -82,7 +108,8 @@ class BrowserSession {
                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // Input at a point of the viewport, in CSS pixels, as the browser gets it from a device: the
-  // mouse moved there, pressed and let go; a finger put down, moved along and lifted.
+  // mouse moved there, pressed and let go; a finger put down, moved along and lifted. The
+  // buttons pressed stay held from one call to the next, as on a real mouse.
   void MouseMove(double x, double y);
   void MouseDown(WebButton button = WebButton::Left);
   void MouseUp(WebButton button = WebButton::Left);
@@ -96,31 +123,54 @@ class BrowserSession {
   void Key(const std::string& key);
 
   [[nodiscard]] Screenshot Shot();
-  // A command of the browser's own protocol (DevTools), its result.
+  // A command of Chromium's own protocol (DevTools), its result; no other engine has it.
   nlohmann::json DevTools(const std::string& command, const nlohmann::json& params);
   // What the page's scripts said (console.log, console.error and uncaught errors), since the
-  // last call.
+  // last call. WebKitGTK's driver cannot put the listener in before the page's first script, so
+  // there what a page says while it loads is not heard.
   [[nodiscard]] std::vector<std::string> TakeLog();
   [[nodiscard]] std::vector<std::string> TakeErrors();
 
  private:
+  void StartChromium();
+  void StartWebKit();
+  void StartFirefox();
+  void StartXvfb();
+  void XTool(const std::vector<std::string>& command);
+  void Focus(const std::string& windowClass);
+  void XKey(const std::string& keysym);
+  void WaitForPort(const char* what);
+  // WebDriver (Chromium, WebKitGTK): a request, the value of its answer.
   nlohmann::json Call(const std::string& method, const std::string& path,
                       const nlohmann::json& body = nullptr);
+  // WebDriver BiDi (Firefox): a command, its result.
+  nlohmann::json Bidi(const std::string& method, const nlohmann::json& params);
   void Actions(const nlohmann::json& sources);
+  void Hook();
 
   Options options_;
   pid_t driver_ = -1;
+  pid_t xvfb_ = -1;
+  std::string display_;
   int port_ = 0;
   std::string session_;
   std::string profile_;
-  std::string pointer_ = "mouse";
+  std::unique_ptr<WebSocket> socket_;
+  int lastCommand_ = 0;
+  std::string top_;      // Firefox: the tab's browsing context
+  std::string context_;  // Firefox: the context scripts and input go to (the tab, or a frame)
   double x_ = 0;
   double y_ = 0;
 };
 
-// Where the browser and its driver are: $LAMPENRING_CHROMIUM, else chromium on PATH; and
-// $LAMPENRING_CHROMEDRIVER, else chromedriver on PATH. Empty if not found.
+// Where the browsers and their drivers are: $LAMPENRING_CHROMIUM, else chromium on PATH;
+// $LAMPENRING_CHROMEDRIVER, else chromedriver on PATH; $LAMPENRING_FIREFOX, else firefox-esr or
+// firefox; $LAMPENRING_WEBKITDRIVER, else WebKitWebDriver, and $LAMPENRING_MINIBROWSER, else
+// WebKitGTK's MiniBrowser. Empty if not found.
 std::string FindChromium();
 std::string FindChromeDriver();
+std::string FindFirefox();
+std::string FindWebKitDriver();
+std::string FindMiniBrowser();
 
 }  // namespace testing_support

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,6 +73,7 @@ TYPED_TEST_P(Scenario, StartsWithTheBoardAloneCentredInItsExactColours) {
 
 TYPED_TEST_P(Scenario, APressSwitchesTheLampAndItsTwoNeighboursWithAnyButton) {
   TypeParam s;
+  if (const std::string why = s.CannotUseButtons({2, 3}); !why.empty()) GTEST_SKIP() << why;
   s.ClickAt(s.Board(), kBoardLamps.at(2));  // Shape4: Shape3, Shape4 and Shape5
   EXPECT_TRUE(s.WaitForBoard(RingMask(2)));
   s.ClickAt(s.Board(), kBoardLamps.at(2), 3);  // the right button too
@@ -335,6 +337,7 @@ TYPED_TEST_P(Scenario, ALeftDragMovesTheDiscAlongThePointersPath) {
 
 TYPED_TEST_P(Scenario, OtherButtonsAndOtherControlsDoNotDrag) {
   TypeParam s;
+  if (const std::string why = s.CannotUseButtons({2, 3}); !why.empty()) GTEST_SKIP() << why;
   Screen& x = s.TheScreen();
   const Rect start = x.Geometry(s.Board());
   // One drag after the other, as a hand makes them: openbox, which takes each press first (to

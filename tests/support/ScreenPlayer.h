@@ -46,6 +46,9 @@ class ScreenPlayer {
   virtual bool Running() = 0;
   // What the game has said so far (its output, the page's console), for a failure to show.
   virtual std::string Said() = 0;
+  // Why the build's screen cannot press and let go of these mouse buttons (X's numbers) as a
+  // player does, where it cannot (a browser's driver may fail at it); empty where it can.
+  virtual std::string CannotUseButtons(const std::vector<unsigned>& /*buttons*/) { return {}; }
 
   [[nodiscard]] Window Board() const { return board_; }
   Window PatternWindow() {

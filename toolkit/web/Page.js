@@ -445,10 +445,19 @@ var LibraryLampenring = {
     body.appendChild(words);
     var row = document.createElement('footer');
     var captions = UTF8ToString(buttons).split('\n');
+    // What had the keyboard gets it back once the message goes, as the browsers that do it of
+    // themselves do (WebKit leaves it nowhere, and the keys would reach no disc). WebKit lets
+    // the page below take the keyboard again only once it has looked at the page's layout anew.
+    var before = document.activeElement;
     var done = function(result) {
       if (!dialog.open) return;
       dialog.close();
       dialog.remove();
+      if (before && before.isConnected && !document.querySelector('dialog[open]') &&
+          (!document.activeElement || document.activeElement === document.body)) {
+        document.body.getBoundingClientRect();
+        before.focus({preventScroll: true});
+      }
       if (LR.message === dialog) LR.message = null;
       LR.push([6, 0, result, 0, 0, 0, 0, serial]);
     };

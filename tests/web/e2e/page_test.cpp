@@ -5,8 +5,9 @@
 // the shared scenarios (scenarios_test.cpp).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
+#include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,9 +83,18 @@ TEST_F(PageTest, BackForwardAndAFingerPressLampsOnThePageOfTheGame) {
   EXPECT_EQ(LitLamps(), lit ^ 0b0011100U) << "a finger's tap";
 }
 
-// Once the game runs, the page lets in its own files and its own wasm only: nothing written into
-// it, nothing from another address, no code made from a string.
+// Once the game runs, the page lets in its own files, its own wasm, its own worker and its own
+// manifest only: nothing written into it, nothing from another address, no code made from a
+// string.
 TEST_F(PageTest, ThePageLetsInOnlyItsOwnFiles) {
+  const std::string other = "http://localhost:" + std::to_string(server_.Port());
+  // The page's own worker and manifest are let in: the worker runs, the manifest is read.
+  EXPECT_EQ(browser_.WaitFor("return navigator.serviceWorker.getRegistration().then("
+                             "r => !!r && !!r.active && r.active.scriptURL);",
+                             std::chrono::seconds(30)),
+            server_.Url("lampenring-worker.js"));
+  EXPECT_EQ(browser_.DevTools("Page.getAppManifest", nlohmann::json::object())["errors"],
+            nlohmann::json::array());
   browser_.Run(R"JS(
     const script = document.createElement('script');
     script.textContent = 'window.__written = true;';
@@ -95,27 +105,34 @@ TEST_F(PageTest, ThePageLetsInOnlyItsOwnFiles) {
     const image = new Image();
     image.src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw=';
     // The same files under another name of this machine are another address.
-    fetch('http://localhost:' + location.port + '/lampenring.css').catch(() => {});
+    fetch(arguments[0] + '/lampenring.css').catch(() => {});
+    // A worker made from a string, and a manifest of another address in place of the page's.
+    try { new Worker(URL.createObjectURL(new Blob([''], {type: 'text/javascript'}))); } catch (e) {}
+    document.querySelector('link[rel="manifest"]').href = arguments[0] + '/lampenring.webmanifest';
     // From the page's own turn of events: what the browser's remote control runs may eval.
     setTimeout(() => {
       try { window.__evaluated = eval('true'); } catch (e) { window.__evaluated = false; }
     }, 0);
-  )JS");
+  )JS",
+               {other});
   EXPECT_EQ(browser_.WaitFor("return window.__evaluated !== undefined ? [window.__evaluated] : 0;"),
             nlohmann::json({false}))
       << "eval ran";
-  std::vector<std::string> refused;
+  // The browser reads a manifest when it is asked for one.
+  browser_.DevTools("Page.getAppManifest", nlohmann::json::object());
+  // Each refusal once, however often the browser tries (it asks for a manifest more than once).
+  std::set<std::string> refused;
   testing_support::WaitUntil([&] {
-    for (std::string& line : browser_.TakeErrors()) refused.push_back(std::move(line));
-    return refused.size() >= 5;
+    for (std::string& line : browser_.TakeErrors()) refused.insert(std::move(line));
+    return refused.size() >= 7;
   });
-  std::sort(refused.begin(), refused.end());
   const std::string kRefused = "refused by the page's policy: ";
-  EXPECT_EQ(refused, (std::vector<std::string>{
+  EXPECT_EQ(refused, (std::set<std::string>{
+                         kRefused + "blob (worker-src)",
                          kRefused + "data (img-src)",
                          kRefused + "eval (script-src)",
-                         kRefused + "http://localhost:" + std::to_string(server_.Port()) +
-                             "/lampenring.css (connect-src)",
+                         kRefused + other + "/lampenring.css (connect-src)",
+                         kRefused + other + "/lampenring.webmanifest (manifest-src)",
                          kRefused + "inline (script-src-elem)",
                          kRefused + "inline (style-src-elem)",
                      }));
@@ -144,20 +161,29 @@ TEST_F(PageTest, AFingerDragsTheBoardAlongItsPath) {
   EXPECT_EQ(boardAt(), (std::pair<double, double>{kBoard.x - 150, kBoard.y - 100}));
 }
 
-// A browser that cannot run the game says so in one sentence, in German, instead of a blank page.
-TEST(UnfitBrowserTest, ABrowserWithoutWebAssemblyGetsOneSentence) {
+// A browser that lacks what the game needs says so in one German sentence at the start, instead
+// of a blank page or a game that stops at its first message.
+struct Lack {
+  const char* what;
+  const char* script;  // run before the page's own: takes away what the browser would lack
+  const char* sentence;
+};
+void PrintTo(const Lack& lack, std::ostream* out) {
+  *out << lack.what;
+}
+class UnfitBrowserTest : public testing::TestWithParam<Lack> {};
+
+TEST_P(UnfitBrowserTest, GetsOneSentenceAndNoGame) {
   StaticServer server(LAMPENRING_WEB_DIR);
   BrowserSession browser;
-  browser.DevTools("Page.addScriptToEvaluateOnNewDocument",
-                   {{"source", "delete window.WebAssembly;"}});
+  browser.DevTools("Page.addScriptToEvaluateOnNewDocument", {{"source", GetParam().script}});
   browser.Navigate(server.Url("lampenring.html"));
   const nlohmann::json said = browser.WaitFor(
       "const p = document.getElementById('lampenring-notice');"
       "return p && !p.hidden ? p.textContent : '';");
-  EXPECT_EQ(said,
-            "Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser kann es "
-            "nicht.");
+  EXPECT_EQ(said, GetParam().sentence);
   EXPECT_EQ(browser.Run("return document.querySelectorAll('canvas').length;"), 0);
+  EXPECT_EQ(browser.Run("return document.getElementById('lampenring-loading').hidden;"), true);
   EXPECT_EQ(browser.Run("return document.documentElement.lang;"), "de");
   // Without JavaScript the page's <noscript> says the same of JavaScript.
   EXPECT_NE(browser.Run("return document.querySelector('noscript').textContent;")
@@ -165,6 +191,19 @@ TEST(UnfitBrowserTest, ABrowserWithoutWebAssemblyGetsOneSentence) {
                 .find("JavaScript"),
             std::string::npos);
 }
+
+constexpr const char* kUnfit =
+    "Lampenring läuft in diesem Browser nicht, weil ihm etwas fehlt, das das Spiel braucht; ein "
+    "aktueller Browser kann es.";
+INSTANTIATE_TEST_SUITE_P(
+    Lacking, UnfitBrowserTest,
+    testing::Values(Lack{"WebAssembly", "delete window.WebAssembly;",
+                         "Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser "
+                         "kann es nicht."},
+                    // Safari before 15.4, Firefox before 98.
+                    Lack{"ModalDialogs", "delete HTMLDialogElement.prototype.showModal;", kUnfit},
+                    Lack{"PointerEvents", "delete window.PointerEvent;", kUnfit}),
+    [](const testing::TestParamInfo<Lack>& info) { return std::string(info.param.what); });
 
 // At a device pixel ratio of 2 the game is drawn by the whole factor: each of its pixels a block
 // of 2 x 2 of the screen's, exactly, the board centred in the viewport as at 1x.

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // The end-to-end scenarios of every build (support/Scenarios.h), played on the web build: the
-// real page served on 127.0.0.1 in headless Chromium, driven through WebDriver. The viewport is
-// the screen (its device pixels), the page below the discs the desktop; the test's own windows
-// are elements of that page.
+// real page served on 127.0.0.1 in headless Chromium, and in Firefox ESR and WebKitGTK under
+// Xvfb, driven through WebDriver or WebDriver BiDi. The viewport is the screen (its device
+// pixels), the page below the discs the desktop; the test's own windows are elements of that
+// page.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,7 +26,8 @@ namespace {
 // the order the forms were made), 3 the open message; the test's own from 100 on.
 class BrowserScreen final : public Screen {
  public:
-  explicit BrowserScreen(BrowserSession& browser) : browser_(browser) {
+  explicit BrowserScreen(BrowserSession& browser)
+      : browser_(browser), devTools_(browser.TheEngine() == Engine::Chromium) {
     ratio_ = browser_.Run("return window.devicePixelRatio;").get<double>();
   }
 
@@ -87,23 +89,36 @@ class BrowserScreen final : public Screen {
   }
   int ScreenDepth() override { return 24; }
 
-  // The mouse through the browser's own input (DevTools), not WebDriver's actions: Chromium
-  // leaves pointer capture out of the moves its actions make up, so a drag's one long jump
-  // would leave the board behind as no real mouse does. A move with a button held names that
-  // button, as a real mouse's does; only then does the capture take.
+  // In Chromium the mouse through the browser's own input (DevTools), not WebDriver's actions:
+  // Chromium leaves pointer capture out of the moves its actions make up, so a drag's one long
+  // jump would leave the board behind as no real mouse does. A move with a button held names
+  // that button, as a real mouse's does; only then does the capture take. The other engines
+  // take WebDriver's mouse, whose buttons stay held from one action to the next.
   void MoveTo(int x, int y) override {
     at_ = {x, y};
+    if (!devTools_) {
+      browser_.MouseMove(Css(x), Css(y));
+      return;
+    }
     Mouse("mouseMoved", held_);
   }
   void Press(unsigned button) override {
     buttons_ |= MaskOf(button);
     held_ = NameOf(button);
+    if (!devTools_) {
+      browser_.MouseDown(WebButtonOf(button));
+      return;
+    }
     Mouse("mousePressed", NameOf(button));
   }
   void Release(unsigned button) override {
     buttons_ &= ~MaskOf(button);
-    Mouse("mouseReleased", NameOf(button));
     if (buttons_ == 0) held_ = "none";
+    if (!devTools_) {
+      browser_.MouseUp(WebButtonOf(button));
+      return;
+    }
+    Mouse("mouseReleased", NameOf(button));
   }
   void Click(int x, int y, unsigned button) override {
     MoveTo(x, y);
@@ -219,6 +234,20 @@ class BrowserScreen final : public Screen {
         return "left";
     }
   }
+  static WebButton WebButtonOf(unsigned button) {
+    switch (button) {
+      case 2:
+        return WebButton::Middle;
+      case 3:
+        return WebButton::Right;
+      case 8:
+        return WebButton::Back;
+      case 9:
+        return WebButton::Forward;
+      default:
+        return WebButton::Left;
+    }
+  }
   static unsigned MaskOf(unsigned button) {
     switch (button) {
       case 2:
@@ -244,6 +273,7 @@ class BrowserScreen final : public Screen {
   }
 
   BrowserSession& browser_;
+  bool devTools_ = true;
   double ratio_ = 1;
   Point at_{};
   unsigned buttons_ = 0;
@@ -262,7 +292,7 @@ struct CheckedPage {
 };
 
 // The real page, loaded fresh in its own browser.
-template <class Page>
+template <class Page, Engine kEngine = Engine::Chromium>
 class PagePlayer : public ScreenPlayer {
  public:
   PagePlayer() : screen_(Loaded()) { WaitForStart(std::chrono::seconds(20)); }
@@ -297,6 +327,15 @@ class PagePlayer : public ScreenPlayer {
     return browser_.Run("return !!document.getElementById('lampenring-ended')?.hidden;")
         .get<bool>();
   }
+  std::string CannotUseButtons(const std::vector<unsigned>& buttons) override {
+    const bool others =
+        std::any_of(buttons.begin(), buttons.end(), [](unsigned b) { return b != 1; });
+    if (kEngine == Engine::WebKitGTK && others) {
+      return "WebKitWebDriver lets go of every mouse button as if it were the left one: a right "
+             "or middle press it makes stays held for the page";
+    }
+    return {};
+  }
   std::string Said() override {
     std::string said;
     for (const std::string& line : browser_.TakeLog()) said += line + "\n";
@@ -309,7 +348,7 @@ class PagePlayer : public ScreenPlayer {
     return browser_;
   }
   StaticServer server_{LAMPENRING_WEB_DIR};
-  BrowserSession browser_{{1280, 800, 1}};
+  BrowserSession browser_{{1280, 800, 1, kEngine}};
   BrowserScreen screen_;
 };
 
@@ -317,5 +356,14 @@ class PagePlayer : public ScreenPlayer {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Page, Scenario, PagePlayer<ShippedPage>);
 INSTANTIATE_TYPED_TEST_SUITE_P(CheckedPage, Scenario, PagePlayer<CheckedPage>);
+// The same scenarios in the engines of Firefox and Safari, where the build found them.
+#ifdef LAMPENRING_TEST_FIREFOX
+using FirefoxPlayer = PagePlayer<ShippedPage, Engine::Firefox>;
+INSTANTIATE_TYPED_TEST_SUITE_P(FirefoxPage, Scenario, FirefoxPlayer);
+#endif
+#ifdef LAMPENRING_TEST_WEBKITGTK
+using WebKitPlayer = PagePlayer<ShippedPage, Engine::WebKitGTK>;
+INSTANTIATE_TYPED_TEST_SUITE_P(WebKitPage, Scenario, WebKitPlayer);
+#endif
 
 }  // namespace testing_support
