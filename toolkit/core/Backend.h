@@ -173,8 +173,11 @@ NativeApplication& Platform();
 // Words for the player from the command line (its usage, the version, a wrong option), before
 // any window and without starting the platform: to standard output, or with `error` to standard
 // error, where the program was started with them; a program started from a desktop's menu has
-// none, and shows them in a message box of the platform's titled `title`.
-void Tell(std::string_view utf8, bool error, const std::string& title);
+// none, and shows them in a message box of the platform's titled `title`. Nothing once all of
+// them went where they were to go; else the system's reason why not (a full disk, a closed
+// stream), so that a program's answer is never taken for given when it was lost.
+[[nodiscard]] std::optional<std::string> Tell(std::string_view utf8, bool error,
+                                              const std::string& title);
 
 // The language the player reads the platform in, as its ISO 639-1 code ("de", "en").
 [[nodiscard]] std::string UserLanguage();

@@ -189,6 +189,39 @@ TEST(WindowsDesktop, TheCommandLineIsAnsweredWhereTheGameWasStarted) {
   }
 }
 
+// As on Linux: "--" ends the options, a word after it is no option, what the player typed is
+// shown with its control characters escaped, and an answer that cannot be written is an error
+// with a line of the system's reason (Windows' own words for it) on standard error.
+TEST(WindowsDesktop, TheCommandLineEndsItsOptionsAndTellsAnAnswerThatWasLost) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;  // where the shell puts standard output
+    int code;
+    std::string error;  // how standard error begins
+  };
+  const Case cases[] = {
+      {{"--", "--help"}, "/dev/null", 2, "lampenring: extra operand '--help': the game takes no"},
+      {{"--\x1b[31mRED"}, "/dev/null", 2, "lampenring: unknown option '--\\033[31mRED'\nUsage:"},
+      {{"--version"}, "/dev/full", 1, "lampenring: write error: "},
+      {{"--help"}, "/dev/full", 1, "lampenring: write error: "},
+  };
+  const std::vector<std::string> wine = WineCommand(LAMPENRING_WINDOWS_EXE, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " >" + c.output);
+    std::vector<std::string> argv = {"/bin/bash", "-c",           "\"$@\" >" + c.output,
+                                     "bash",      "/usr/bin/env", "LC_ALL=C.UTF-8",
+                                     wine.at(0),  wine.at(1)};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const Ended ended = RunToTheEnd(argv, CurrentWineSession().Vars());
+    EXPECT_EQ(ended.code, c.code) << ended.output;
+    EXPECT_EQ(ended.output.rfind(c.error, 0), 0U) << ended.output;
+    if (c.code == 1) {
+      EXPECT_EQ(std::count(ended.output.begin(), ended.output.end(), '\n'), 1) << ended.output;
+      EXPECT_GT(ended.output.size(), c.error.size() + 1) << "the reason is said";
+    }
+  }
+}
+
 // The icon's colours: the blue of the information's, the red of the error's.
 bool Bluish(std::uint32_t rgb) {
   const unsigned r = (rgb >> 16U) & 0xFFU;
