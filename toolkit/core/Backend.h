@@ -114,6 +114,11 @@ class NativeWindow {
   virtual void Invalidate(const TRect& area) = 0;
   virtual void Repaint(const TRect& area) = 0;
   virtual void SetCursor(TCursor cursor) = 0;
+  // Whether the form is to hear when the pointer leaves the window (WindowEvents::MouseLeave):
+  // only while a leave changes something (a hint on its way or shown, a control that shows the
+  // pointer over it). A platform that learns of a leave only by asking again and again where the
+  // pointer is (Wine's TrackMouseEvent) asks only then, and an idle game is idle.
+  virtual void WatchLeave(bool /*watch*/) {}
   // How task bars and window switchers list the window: as the whole application, under `title`
   // and the application's icon, whatever its caption says; the caption stays the form's own.
   virtual void StandForApplication(const std::string& title) = 0;

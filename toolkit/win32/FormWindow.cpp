@@ -393,8 +393,28 @@ void FormWindow::SetCursor(TCursor cursor) {
 }
 
 bool FormWindow::PointerOver() const {
-  // Known from the moves the window gets and the leave it asked to be told of.
-  return captured_ || tracking_leave_;
+  // Known from the moves the window gets and the leave it asked to be told of; else asked.
+  if (captured_ || in_move_ || tracking_leave_) return true;
+  POINT pointer{};
+  return hwnd_ != nullptr && GetCursorPos(&pointer) != FALSE && WindowFromPoint(pointer) == hwnd_;
+}
+
+void FormWindow::WatchLeave(bool watch) {
+  leave_watched_ = watch;
+  // Wanted during a move over the window, the tracking begins as the move is through; wanted
+  // at any other time, it begins now (and Windows tells at once if the pointer is elsewhere).
+  if (!in_move_) TrackLeave(watch);
+}
+
+void FormWindow::TrackLeave(bool track) {
+  if (hwnd_ == nullptr || track == tracking_leave_) return;
+  // Under Wine the tracking is a timer that asks the X server where the pointer is, many times
+  // a second: it runs only while the form is to hear of a leave.
+  TRACKMOUSEEVENT request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = TME_LEAVE | (track ? 0U : static_cast<DWORD>(TME_CANCEL));
+  request.hwndTrack = hwnd_;
+  if (TrackMouseEvent(&request) != FALSE) tracking_leave_ = track;
 }
 
 // -- painting -------------------------------------------------------------------------------------
@@ -535,14 +555,10 @@ void FormWindow::MouseButton(UINT message, WPARAM wParam) {
 }
 
 void FormWindow::MouseMoved() {
-  if (!tracking_leave_) {
-    TRACKMOUSEEVENT track{};
-    track.cbSize = sizeof track;
-    track.dwFlags = TME_LEAVE;
-    track.hwndTrack = hwnd_;
-    tracking_leave_ = TrackMouseEvent(&track) != FALSE;
-  }
+  in_move_ = true;
   events_.MouseMove(KeyboardShiftState(), MessagePoint());
+  in_move_ = false;
+  TrackLeave(leave_watched_);
 }
 
 void FormWindow::KeepPressThroughModal() {
@@ -661,6 +677,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       HWND gone = std::exchange(hwnd_, nullptr);
       SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
       asked_.clear();
+      tracking_leave_ = false;
       return DefWindowProcW(gone, message, wParam, lParam);
     }
     default:

@@ -178,6 +178,7 @@ class FormWindow final : public backend::NativeWindow {
   void Invalidate(const TRect& area) override;
   void Repaint(const TRect& area) override;
   void SetCursor(TCursor cursor) override;
+  void WatchLeave(bool watch) override;
   void StandForApplication(const std::string& title) override;
   void BelongTo(backend::NativeWindow& main) override;
   void AccessibleChanged(std::size_t id, backend::AccessibleChange change) override;
@@ -225,6 +226,8 @@ class FormWindow final : public backend::NativeWindow {
   // it stands now (it may have moved since the message was made).
   [[nodiscard]] TPoint MessagePoint();
   [[nodiscard]] bool PointerOver() const;
+  // Asks Windows to tell of the pointer's leave, or to tell no more.
+  void TrackLeave(bool track);
   // Whether a move of the window to `to` that the window system makes is to be followed: false
   // for a late telling of a move of ours that later ones have replaced.
   bool FollowMove(TPoint to);
@@ -248,8 +251,10 @@ class FormWindow final : public backend::NativeWindow {
   Canvas shown_;   // the same scaled up by the factor, when it is more than 1
   TRect painted_;
   TCursor cursor_ = crDefault;
-  bool tracking_leave_ = false;
-  bool captured_ = false;  // the window has the mouse: SetCapture, not yet lost or let go of
+  bool leave_watched_ = false;   // the form is to hear of the pointer's leave
+  bool tracking_leave_ = false;  // Windows is to tell of it (TrackMouseEvent)
+  bool in_move_ = false;         // handling a move of the pointer over the window
+  bool captured_ = false;        // the window has the mouse: SetCapture, not yet lost or let go of
   bool moving_ = false;
   bool listed_ = false;  // stands for the application: the caption is not the window's title
   FormWindow* owner_ = nullptr;  // the window this one belongs to
