@@ -95,9 +95,9 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   void HideHint() override { hint.reset(); }
   int CallLater(int ms, std::function<void()> call) override;
   void Cancel(int call) override { calls_->Cancel(call); }
-  bool ActivateRunningInstance(const std::string& name) override {
+  toolkit::backend::InstanceClaim ActivateRunningInstance(const std::string& name) override {
     askedAsInstance = name;
-    return anotherInstanceRuns;
+    return claim;
   }
 
   FakePlatform();
@@ -116,7 +116,7 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   std::vector<toolkit::backend::MessageRequest> messages;
   std::optional<std::string> hint;
   TPoint hintAt;
-  bool anotherInstanceRuns = false;
+  toolkit::backend::InstanceClaim claim;
   std::optional<std::string> askedAsInstance;
 
  private:

@@ -141,6 +141,23 @@ struct MessageRequest {
   NativeWindow* owner = nullptr;
 };
 
+// What a start of a program that runs once per user and desktop finds.
+struct InstanceClaim {
+  enum class Outcome {
+    ThisRun,      // this run is the one from now on
+    CameForward,  // the one that runs has come forward: this run is to end, with exit code 0
+    Failed,       // neither could be made sure of: `why`, in a line, and exit code 1
+  };
+  Outcome outcome = Outcome::ThisRun;
+  std::string why;
+};
+
+// How long a later start waits for the running program's answer: a program still starting on a
+// loaded machine is through with it well within this, and a player who started it again waits
+// this long at most, for a program that does not answer, before the start becomes one of its
+// own. The same on every back end.
+inline constexpr int kRunningAnswerMs = 5000;
+
 class NativeApplication {
  public:
   virtual ~NativeApplication() = default;
@@ -164,11 +181,14 @@ class NativeApplication {
   // Runs `call` once, `ms` from now, from the event loop; Cancel with the number it returned.
   virtual int CallLater(int ms, std::function<void()> call) = 0;
   virtual void Cancel(int call) = 0;
-  // For a program that runs once per desktop (an X display, a Windows session). True when a run
-  // of the program called `name` is there already: it has been asked to bring its windows to the
-  // front, un-minimised, and this run is to end. Otherwise this run is the one from now on, and
-  // answers later runs in that way.
-  virtual bool ActivateRunningInstance(const std::string& name) = 0;
+  // For a program that runs once per user and desktop (an X display, a Windows session). The
+  // claim and the look for a run already there are one step, whatever the timing of the runs
+  // that start. A run of the program called `name` that is there already is asked to bring all
+  // its windows to the front, un-minimised, and its answer waited for (kRunningAnswerMs at
+  // most): then this run is to end. Without a run there, or without an answer (a run that is
+  // stopped or hangs, or what only looks like one), this run is the one from now on, and answers
+  // later runs in that way. Where it can be neither, it says why.
+  virtual InstanceClaim ActivateRunningInstance(const std::string& name) = 0;
 };
 
 // The back end linked into this program; made on first use, alive until the process ends. A

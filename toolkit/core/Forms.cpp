@@ -622,8 +622,17 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
   backend::NativeApplication& platform = backend::Platform();
+  if (!SingleInstanceEnabled) return;
+  const backend::InstanceClaim claim = platform.ActivateRunningInstance(Title);
   // Nothing of this run has been made yet that would need to be taken down.
-  if (SingleInstanceEnabled && platform.ActivateRunningInstance(Title)) std::exit(0);
+  switch (claim.outcome) {
+    case backend::InstanceClaim::Outcome::ThisRun:
+      return;
+    case backend::InstanceClaim::Outcome::CameForward:
+      std::exit(0);
+    case backend::InstanceClaim::Outcome::Failed:
+      FatalStartError(claim.why);
+  }
 }
 
 void TApplication::AddForm(TForm* form) {

@@ -176,6 +176,7 @@ FormWindow* FormWindow::Of(HWND hwnd) {
 // -- the window as the core sees it ---------------------------------------------------------------
 
 void FormWindow::SetVisible(bool visible) {
+  wanted_ = visible;
   if (!visible) {
     if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
     return;
@@ -561,6 +562,13 @@ void FormWindow::MouseMoved() {
   TrackLeave(leave_watched_);
 }
 
+void FormWindow::ShowWhatBelongsAgain() {
+  for (FormWindow* window : Windows()) {
+    if (window->owner_ != this || !window->wanted_ || window->hwnd_ == nullptr) continue;
+    if (IsWindowVisible(window->hwnd_) == FALSE) ShowWindow(window->hwnd_, SW_SHOWNOACTIVATE);
+  }
+}
+
 void FormWindow::KeepPressThroughModal() {
   if ((KeyboardShiftState() & backend::kMouseButtonFlags) == 0) return;
   // The rest of a press begun here before the modal window still comes here: its moves and
@@ -592,6 +600,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // the paint covers every pixel
     case WM_SIZE:
+      // Windows hides the windows that belong to a minimised one, and shows them again as it
+      // comes back; under Wine, where the window manager also minimises them, some stay hidden.
+      if (wParam == SIZE_MINIMIZED) minimised_ = true;
+      if (wParam == SIZE_RESTORED && std::exchange(minimised_, false)) ShowWhatBelongsAgain();
       canvas_.Resize(ClientSize());
       InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;

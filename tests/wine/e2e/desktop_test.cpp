@@ -8,11 +8,16 @@
 // the game goes on.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wine/e2e/WindowsGame.h"
@@ -275,6 +280,68 @@ TEST(WindowsDesktop, StartedWithNoConsoleTheCommandLineIsAnsweredInAMessageBox) 
     EXPECT_EQ(code, c.code) << started->Output();
     EXPECT_EQ(started->Output(), "");
   }
+}
+
+// Another program has a window of the game's class and name (which once made every start end at
+// once, with no board), but no game's claim: a start is the game at once, and a later start
+// finds the game past that window, brings it forward and ends.
+TEST(WindowsDesktop, AWindowOfTheGamesNameInAnotherProgramIsNoGame) {
+  const std::unique_ptr<Process> squatter =
+      StartWine(CurrentWineSession(), LAMPENRING_SQUAT_PROBE, {"window"});
+  ASSERT_TRUE(WaitUntil([&] { return squatter->Output().find("holding") != std::string::npos; },
+                        std::chrono::seconds(30)))
+      << squatter->Output();
+  WindowsGame game;
+  const std::unique_ptr<Process> again = game.StartAgain();
+  EXPECT_EQ(again->WaitForExit(std::chrono::seconds(20)), 0) << again->Output();
+  EXPECT_EQ(game.X().FindWindows(kBoardTitle).size(), 1U);
+  EXPECT_TRUE(game.Running());
+}
+
+// Every time a thread of the process gave up the processor or lost it, so far: each of them one
+// of its wake-ups.
+long long ContextSwitches(pid_t pid) {
+  long long total = 0;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        total += std::stoll(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return total;
+}
+
+// A game left alone with the pointer resting on the board, on a lamp, does nothing at all: not
+// even Wine's way of finding out whether the pointer has left (a timer that asks the X server
+// where the pointer is, many times a second), which nothing needs there.
+TEST(WindowsDesktop, IdleWithThePointerOnTheBoardTheGameNeverWakesUp) {
+  WindowsGame game;
+  XClient& x = game.X();
+  const Point lamp = game.At(game.Board(), kBoardLamps.at(0));
+  x.MoveTo(lamp.x, lamp.y);
+  ASSERT_EQ(x.TopLevelAt(lamp.x, lamp.y), game.Board());
+  const pid_t pid = game.Game().Pid();
+  // Once the game has dealt with the pointer's coming (a second without a wake-up), it is idle.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const long long before = ContextSwitches(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return ContextSwitches(pid) == before;
+      },
+      std::chrono::seconds(30)))
+      << "the game never came to rest";
+  const long long before = ContextSwitches(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(60));
+  EXPECT_EQ(ContextSwitches(pid) - before, 0) << "wake-ups in 60 s";
+  // Still where it was, and the game still takes its presses.
+  EXPECT_EQ(x.TopLevelAt(lamp.x, lamp.y), game.Board());
+  x.Click(lamp.x, lamp.y);
+  EXPECT_TRUE(game.WaitForBoard(RingMask(0)));
 }
 
 // Lights all seven lamps: the all-lit message opens.
