@@ -625,6 +625,15 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetCursor(CursorHandle(cursor_));
         return TRUE;
       }
+      // A press on the window while a message keeps it from input: the player looks for the
+      // message, which may no longer be where they can see it.
+      if (static_cast<SHORT>(LOWORD(lParam)) == HTERROR) {
+        const UINT press = HIWORD(lParam);
+        if (press == WM_LBUTTONDOWN || press == WM_RBUTTONDOWN || press == WM_MBUTTONDOWN ||
+            press == WM_XBUTTONDOWN) {
+          BringBackTheMessage();
+        }
+      }
       break;
     case WM_MOUSEMOVE:
       MouseMoved();

@@ -385,4 +385,42 @@ TEST(WindowsDesktop, AMessageTakenAwayByAnotherProgramIsClosedAndTheGameGoesOn) 
   }
 }
 
+// Another program unmaps the message's X window (a window tool's "unmap"). Wine tells Windows'
+// side nothing of it, so the game cannot see it go; but the player who finds no message presses
+// the board (or starts the game again), and the message comes back in front, where it stood,
+// and takes its key. The game goes on.
+TEST(WindowsDesktop, AMessageUnmappedByAnotherProgramComesBackAsThePlayerLooksForIt) {
+  for (const bool pressed : {true, false}) {
+    SCOPED_TRACE(pressed ? "the board pressed" : "the game started again");
+    WindowsGame game;
+    XClient& x = game.X();
+    const XClient::Window message = LightAll(game);
+    const auto placed = [&](XClient::Window shown) {
+      const Point at = game.MessagePlace(shown);
+      const Rect board = x.Geometry(game.Board());
+      return x.Viewable(shown) && at.x == board.x + kAllLitMessage.x &&
+             at.y == board.y + kAllLitMessage.y;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return placed(message) && ShowsIcon(x, message, false); }));
+    x.Unmap(message);
+    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow(kMessageTitle).has_value(); }));
+    if (pressed) {
+      game.ClickAt(game.Board(), kEnde);
+    } else {
+      const std::unique_ptr<Process> again = game.StartAgain();
+      EXPECT_EQ(again->WaitForExit(std::chrono::seconds(20)), 0) << again->Output();
+    }
+    std::optional<XClient::Window> back;
+    EXPECT_TRUE(WaitUntil([&] { return (back = x.FindWindow(kMessageTitle)) && placed(*back); }))
+        << "the message is not back where it stood";
+    ASSERT_TRUE(game.CloseMessage("Return"));
+    EXPECT_TRUE(game.WaitForBoard(0U)) << "the board is cleared";
+    EXPECT_TRUE(WaitUntil([&] { return x.Viewable(game.PatternWindow()); }))
+        << "the pattern stage begins";
+    EXPECT_TRUE(game.Running()) << "the press on Ende was the message's, not the game's";
+    game.ClickAt(game.Board(), kEnde);
+    EXPECT_EQ(game.Game().WaitForExit(std::chrono::seconds(10)), 0) << game.Game().Output();
+  }
+}
+
 }  // namespace
