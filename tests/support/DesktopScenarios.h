@@ -136,7 +136,10 @@ TYPED_TEST_P(DesktopScenario, AStoppedGameLeavesTheNextStartAGameOfItsOwn) {
   ASSERT_EQ(kill(stopped, SIGSTOP), 0);
   const std::unique_ptr<Process> second = s.StartAgain();
   EXPECT_TRUE(WaitUntil([&] { return Boards(s) == 2; }, std::chrono::seconds(60)))
-      << "the start beside a stopped game shows no board: " << second->Output();
+      << "the start beside a stopped game shows no board of its own; it said: " << second->Output()
+      << "\nthe stopped game is " << (s.Running() ? "there" : "gone") << " and said: " << s.Said()
+      << "\nwindows:\n"
+      << s.X().Tree();
   EXPECT_TRUE(second->Running()) << second->Output();
   ASSERT_EQ(kill(stopped, SIGCONT), 0);
   const std::unique_ptr<Process> third = s.StartAgain();
