@@ -145,11 +145,12 @@ Executable Inspect(const std::string& exe, const std::string& dir) {
 }
 
 bool OnlySystemDlls(const std::vector<std::string>& imports) {
-  // What every Windows has: the kernel, the window manager, GDI, the C run-time, and COM with
-  // the accessibility layer that screen readers reach programs through.
-  static const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll",
-                                               "msvcrt.dll",   "ole32.dll",  "oleaut32.dll",
-                                               "oleacc.dll"};
+  // What every Windows has: the kernel, the window manager, GDI, the C run-time, the security
+  // calls (who the user is), and COM with the accessibility layer that screen readers reach
+  // programs through.
+  static const std::set<std::string> system = {"kernel32.dll", "user32.dll",   "gdi32.dll",
+                                               "msvcrt.dll",   "advapi32.dll", "ole32.dll",
+                                               "oleaut32.dll", "oleacc.dll"};
   return std::all_of(imports.begin(), imports.end(), [](std::string name) {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

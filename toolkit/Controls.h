@@ -112,6 +112,9 @@ class TControl : public TComponent {
   // The pointer came onto the control, or left it.
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
+  // Whether the control looks otherwise while the pointer is over it, and so must hear that it
+  // left.
+  [[nodiscard]] virtual bool ShowsHover() const { return false; }
   // Paints the part of the control inside `area` (client coordinates of its form): a part of its
   // box, never empty, to which the painter is clipped.
   virtual void Paint(backend::Painter& painter, const TRect& area) const = 0;
@@ -213,6 +216,7 @@ class TButton : public TControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseEnter() override;
   void MouseLeave() override;
+  [[nodiscard]] bool ShowsHover() const override { return true; }
   void Paint(backend::Painter& painter, const TRect& area) const override;
 
  private:

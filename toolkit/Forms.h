@@ -231,6 +231,8 @@ class TForm : public TComponent, private backend::WindowEvents {
   void PressWithKeys(TControl& control);
   void Hover(TControl* control);
   void HideHint();
+  // Tells the window whether a leave of the pointer would change anything now.
+  void WatchLeave();
 
   std::unique_ptr<backend::NativeWindow> native_;
   std::vector<TControl*> controls_;
@@ -246,6 +248,7 @@ class TForm : public TComponent, private backend::WindowEvents {
   bool window_focused_ = false;
   int reader_press_call_ = 0;
   int hint_call_ = 0;
+  bool watching_leave_ = false;
   TPoint last_pointer_;
   TColor color_ = clBtnFace;
   std::string caption_;

@@ -100,7 +100,7 @@ void FakePlatform::Reset() {
   onMessage = nullptr;
   messages.clear();
   hint.reset();
-  anotherInstanceRuns = false;
+  claim = {};
   askedAsInstance.reset();
   screen = workArea = {0, 0, 1280, 1024};
   monitors.clear();

@@ -44,6 +44,7 @@ class FakeWindow final : public toolkit::backend::NativeWindow {
   void Invalidate(const TRect& area) override { invalidated = invalidated.United(area); }
   void Repaint(const TRect& area) override;
   void SetCursor(toolkit::TCursor c) override { cursor = c; }
+  void WatchLeave(bool watch) override { watchingLeave = watch; }
   void StandForApplication(const std::string& title) override { listedAs = title; }
   void BelongTo(toolkit::backend::NativeWindow& main) override { owner = &main; }
   void AccessibleChanged(std::size_t id, toolkit::backend::AccessibleChange change) override {
@@ -65,6 +66,7 @@ class FakeWindow final : public toolkit::backend::NativeWindow {
   std::optional<TPixel> key;
   TRect invalidated;
   toolkit::TCursor cursor = toolkit::crDefault;
+  bool watchingLeave = false;
   std::optional<std::string> listedAs;  // stands for the application under this title
   toolkit::backend::NativeWindow* owner = nullptr;
   std::vector<std::pair<std::size_t, toolkit::backend::AccessibleChange>> readerChanges;
@@ -103,9 +105,9 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   void HideHint() override { hint.reset(); }
   int CallLater(int ms, std::function<void()> call) override;
   void Cancel(int call) override { calls_->Cancel(call); }
-  bool ActivateRunningInstance(const std::string& name) override {
+  toolkit::backend::InstanceClaim ActivateRunningInstance(const std::string& name) override {
     askedAsInstance = name;
-    return anotherInstanceRuns;
+    return claim;
   }
 
   FakePlatform();
@@ -126,7 +128,7 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   std::optional<std::string> hint;
   TPoint hintAt;
   TRect hintArea;
-  bool anotherInstanceRuns = false;
+  toolkit::backend::InstanceClaim claim;
   std::optional<std::string> askedAsInstance;
 
  private:

@@ -77,7 +77,9 @@ const char* const kDefinition = R"({
      "OnMouseMove": "Moved"}},
     {"class": "TLabel", "name": "Tip", "properties": {"Left": 120, "Top": 10, "Width": 60,
      "Height": 20, "Caption": "hint", "Hint": "Ein Hinweis", "ShowHint": true,
-     "Cursor": "crHandPoint", "Transparent": false, "Color": "clBlue"}}
+     "Cursor": "crHandPoint", "Transparent": false, "Color": "clBlue"}},
+    {"class": "TButton", "name": "Push", "properties": {"Left": 10, "Top": 70, "Width": 40,
+     "Height": 20, "Caption": "push"}}
   ]})";
 
 class InputTest : public ::testing::Test {
@@ -206,6 +208,52 @@ TEST_F(InputTest, AHintShowsOnceThePointerRestsAndGoesWhenItLeaves) {
   Events().MouseLeave();
   platform().Advance(1000);
   EXPECT_FALSE(platform().hint);
+}
+
+// The window is to watch for the pointer's leave only while a leave changes something: a hint
+// on its way or shown, a control that looks otherwise under the pointer. Anywhere else a leave
+// changes nothing, and a platform that must look again and again for it (Wine) does not look.
+TEST_F(InputTest, TheWindowWatchesForTheLeaveOnlyWhileALeaveChangesSomething) {
+  enum Act { kMove, kWait, kPress, kRelease, kLeave };
+  struct Step {
+    const char* what;
+    Act act;
+    TPoint at;  // where the pointer moves, presses or lets go; for kWait, x milliseconds
+    bool watching;
+  };
+  const Step steps[] = {
+      {"on a shape", kMove, {20, 20}, false},
+      {"on the label, its hint on its way", kMove, {130, 15}, true},
+      {"its hint shown", kWait, {600, 0}, true},
+      {"its hint gone by itself", kWait, {6000, 0}, false},
+      {"on the button, which shows the pointer over it", kMove, {20, 80}, true},
+      {"on the bare form", kMove, {195, 95}, false},
+      {"on the label again", kMove, {125, 12}, true},
+      {"pressed there, which hides its hint", kPress, {125, 12}, false},
+      {"let go", kRelease, {125, 12}, false},
+      {"on the button again", kMove, {30, 75}, true},
+      {"off the window", kLeave, {}, false},
+  };
+  for (const Step& step : steps) {
+    switch (step.act) {
+      case kMove:
+        MoveTo(step.at);
+        break;
+      case kWait:
+        platform().Advance(step.at.x);
+        break;
+      case kPress:
+        Down(mbLeft, step.at);
+        break;
+      case kRelease:
+        Up(mbLeft, step.at);
+        break;
+      case kLeave:
+        Events().MouseLeave();
+        break;
+    }
+    EXPECT_EQ(window_->watchingLeave, step.watching) << step.what;
+  }
 }
 
 TEST_F(InputTest, AMessageOpenedByAPressTakesNoInputAndEndsThePressIfItsButtonWentUp) {

@@ -6,8 +6,9 @@
 //
 // What the toolkit itself needs of the file system: Qt makes sure that its runtime directory
 // exists (a mkdir of $XDG_RUNTIME_DIR, which a desktop session has already made, so it fails with
-// EEXIST). Without XDG_RUNTIME_DIR Qt would create /tmp/runtime-<user> itself; the test's X
-// server gives the game a runtime directory as a session does.
+// EEXIST). Without XDG_RUNTIME_DIR Qt would create $TMPDIR/runtime-<user> itself, whatever the
+// home's mode: the game is played so too, with a temporary directory of the test's own in which
+// Qt could make one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,16 +161,20 @@ class LeavesNothingTest : public ::testing::Test {
 };
 
 // The short game under strace, with the session's runtime directory or, as under sudo, su, ssh
-// or cron, without any (and a home as private as a runtime directory, as Debian makes them).
-void PlayAShortGameTraced(const std::string& dir, bool sessionRuntime) {
+// or cron, without any and with a home of that mode: as private as a runtime directory (as
+// Debian makes them now), or one others may read (as older Debian and Ubuntu made them).
+void PlayAShortGameTraced(const std::string& dir,
+                          std::optional<std::filesystem::perms> homeWithoutRuntime) {
   XServer server;
   const std::string trace = dir + "/trace";
   std::vector<std::string> env = server.Env();
-  if (!sessionRuntime) {
-    const std::string home = dir + "/home";
+  const std::string home = dir + "/home";
+  const std::string temporary = dir + "/tmp";
+  if (homeWithoutRuntime) {
     ASSERT_TRUE(std::filesystem::create_directory(home));
-    std::filesystem::permissions(home, std::filesystem::perms::owner_all);
-    env.insert(env.end(), {"XDG_RUNTIME_DIR=", "HOME=" + home});
+    ASSERT_TRUE(std::filesystem::create_directory(temporary));
+    std::filesystem::permissions(home, *homeWithoutRuntime);
+    env.insert(env.end(), {"XDG_RUNTIME_DIR=", "HOME=" + home, "TMPDIR=" + temporary});
   }
   // LeakSanitizer stops the threads with ptrace at exit, which strace already holds.
   const char* asan = std::getenv("ASAN_OPTIONS");
@@ -233,6 +238,13 @@ void PlayAShortGameTraced(const std::string& dir, bool sessionRuntime) {
   const std::string display = "/tmp/.X11-unix/X" + server.Display().substr(1);
   std::vector<std::string> allowed = {display, "@" + display};
   for (const std::string& bus : SessionBusSockets()) allowed.push_back(bus);
+  // Where the C library asks for the player's name (Qt needs it for the runtime directory it
+  // would make, without XDG_RUNTIME_DIR): the name service's cache and systemd's user database,
+  // read, where the system runs them.
+  const auto readsUserDatabase = [](const std::string& peer) {
+    return peer == "/var/run/nscd/socket" || peer == "/run/nscd/socket" ||
+           peer.rfind("/run/systemd/userdb/", 0) == 0;
+  };
   const Trace traced = ReadTrace(trace);
   const std::vector<Call>& calls = traced.calls;
   ASSERT_FALSE(calls.empty()) << "strace wrote nothing to " << trace;
@@ -253,6 +265,7 @@ void PlayAShortGameTraced(const std::string& dir, bool sessionRuntime) {
         continue;  // on a connected socket: where it goes was checked at its connect
       }
       ASSERT_TRUE(peer.has_value()) << "not a local peer: " << call.line;
+      if (readsUserDatabase(*peer)) continue;
       EXPECT_NE(std::find(allowed.begin(), allowed.end(), *peer), allowed.end())
           << "a socket to " << *peer << ": " << call.line;
       connects += n == "connect" ? 1 : 0;
@@ -269,14 +282,26 @@ void PlayAShortGameTraced(const std::string& dir, bool sessionRuntime) {
   EXPECT_GE(connects, 1) << "the game reached its display; its sockets in the trace:\n"
                          << SocketLines(trace);
   EXPECT_EQ(game.Output(), "") << "nothing said on the way";
+  if (homeWithoutRuntime) {
+    EXPECT_TRUE(std::filesystem::is_empty(home));
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    EXPECT_EQ(std::filesystem::status(home).permissions(), *homeWithoutRuntime);
+  }
 }
 
 TEST_F(LeavesNothingTest, AShortGameWritesNothingAndTalksOnlyToTheDisplay) {
-  PlayAShortGameTraced(dir_, true);
+  PlayAShortGameTraced(dir_, std::nullopt);
 }
 
 TEST_F(LeavesNothingTest, WithoutARuntimeDirectoryNothingIsMadeAndNothingSaid) {
-  PlayAShortGameTraced(dir_, false);
+  using std::filesystem::perms;
+  PlayAShortGameTraced(dir_, perms::owner_all);
+}
+
+TEST_F(LeavesNothingTest, WithoutARuntimeDirectoryAndAHomeOthersMayReadNothingIsMadeOrSaid) {
+  using std::filesystem::perms;
+  PlayAShortGameTraced(dir_, perms::owner_all | perms::group_read | perms::group_exec |
+                                 perms::others_read | perms::others_exec);
 }
 
 }  // namespace

@@ -102,8 +102,11 @@ TEST_F(StartTest, NoDisplayToReachIsOneLineAndExitCodeOne) {
 }
 
 // The command line is answered before anything needs a display: usage and version on standard
-// output with exit code 0, a wrong option on standard error with the usage and exit code 2, in
-// German where the desktop speaks German.
+// output with exit code 0, a wrong option or any word that is no option on standard error with
+// the usage and exit code 2, in German where the desktop speaks German. "--" ends the options:
+// alone it starts the game (which finds no display here), and a word after it is no option. What
+// the player typed is shown with its control characters escaped, so that it cannot change the
+// terminal.
 TEST_F(StartTest, HelpVersionAndAWrongOptionAreAnsweredAsGnuProgramsDo) {
   struct Case {
     std::vector<std::string> args;
@@ -119,7 +122,25 @@ TEST_F(StartTest, HelpVersionAndAWrongOptionAreAnsweredAsGnuProgramsDo) {
       {{"--version"}, "de_AT.UTF-8", 0, "lampenring " LAMPENRING_VERSION "\n", ""},
       {{"--version", "--help"}, "C", 0, "Usage: lampenring", ""},
       {{"--bogus"}, "C", 2, "", "lampenring: unknown option '--bogus'\nUsage: lampenring"},
-      {{"--help", "spiel"}, "de_CH.UTF-8", 2, "", "lampenring: unbekannte Option 'spiel'\nAufruf:"},
+      {{"-x", "--help"}, "de_DE.UTF-8", 2, "", "lampenring: unbekannte Option '-x'\nAufruf:"},
+      {{"--help", "spiel"},
+       "de_CH.UTF-8",
+       2,
+       "",
+       "lampenring: überzähliger Operand 'spiel': das Spiel nimmt keine Operanden.\nAufruf:"},
+      {{"-"}, "C", 2, "", "lampenring: extra operand '-': the game takes no operands.\nUsage:"},
+      {{"--"}, "C", 1, "", "lampenring: no display can be reached (DISPLAY=not set)"},
+      {{"--help", "--"}, "C", 0, "Usage: lampenring", ""},
+      {{"--", "--help"}, "C", 2, "", "lampenring: extra operand '--help'"},
+      {{"--\x1b[31mRED"}, "C", 2, "", "lampenring: unknown option '--\\033[31mRED'\nUsage:"},
+      // CSI as the single character U+009B, and bytes that are no UTF-8 at all.
+      {{"--a\xc2\x9b"
+        "2J\xff"},
+       "C",
+       2,
+       "",
+       "lampenring: unknown option '--a\\302\\2332J\\377'\n"},
+      {{"--größe\\n"}, "de_DE.UTF-8", 2, "", "lampenring: unbekannte Option '--größe\\\\n'\n"},
   };
   const auto run = [&](const Case& c, const char* keep) {
     // The other stream to /dev/null: each is read on its own.
@@ -146,6 +167,32 @@ TEST_F(StartTest, HelpVersionAndAWrongOptionAreAnsweredAsGnuProgramsDo) {
     EXPECT_EQ(err.output.rfind(c.err, 0), 0U) << what << " wrote to standard error:\n"
                                               << err.output;
     EXPECT_EQ(err.output.empty(), c.err.empty()) << what << ":\n" << err.output;
+  }
+}
+
+// An answer that cannot be written (a full disk, standard output closed) is no answer: exit code
+// 1 and one line on standard error that says so, as GNU programs end.
+TEST_F(StartTest, AnAnswerThatCannotBeWrittenIsAnError) {
+  struct Case {
+    std::string option;
+    std::string output;  // what standard output is made, as the shell says it
+    std::string language;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"--version", ">/dev/full", "C", "lampenring: write error: No space left on device"},
+      {"--help", ">&-", "C", "lampenring: write error: Bad file descriptor"},
+      {"-h", ">/dev/full", "de_DE.UTF-8", "lampenring: Schreibfehler: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.option + " " + c.output + " in " + c.language;
+    // Standard error into the test's output file, standard output where the case puts it.
+    const Ended ended = RunToTheEnd(
+        {"/usr/bin/env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "LANG=" + c.language, "/bin/sh", "-c",
+         "exec \"$0\" \"$1\" " + c.output, LAMPENRING_EXECUTABLE, c.option},
+        {});
+    EXPECT_EQ(ended.code, 1) << what << ":\n" << ended.output;
+    EXPECT_EQ(ended.lines, std::vector<std::string>{c.line}) << what;
   }
 }
 

@@ -4,13 +4,17 @@
 // own, and has no minimised window): a test program of such a build instantiates this suite
 // beside Scenarios.h's,
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Build, DesktopScenario, ThatBuildsPlayer);
-// where the player also has the game's process (Game()), X(), StartAgain() and FindHint(). The
-// desktop of two monitors is a suite of its own, for a player on TwoMonitors():
+// where the player also has the game's process (Game()), X(), StartAgain(), FindHint() and
+// Squat(): what a running game is found by, held by a program of the test's own that is no game,
+// while the object it returns lives. The desktop of two monitors is a suite of its own, for a
+// player on TwoMonitors():
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Build, TwoMonitorScenario, ThatBuildsPlayerOnTwoMonitors);
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -20,6 +24,7 @@
 
 #include "support/Layout.h"
 #include "support/Places.h"
+#include "support/Ring.h"
 #include "support/ScreenPlayer.h"
 #include "support/X11Session.h"
 
@@ -28,6 +33,21 @@ namespace testing_support {
 template <class Player>
 class DesktopScenario : public testing::Test {};
 TYPED_TEST_SUITE_P(DesktopScenario);
+
+// How many boards the screen shows.
+template <class Player>
+std::size_t Boards(Player& s) {
+  return s.X().FindWindows(kBoardTitle).size();
+}
+
+// "Ende" on the board the screen shows, and that game's end, with exit code 0.
+template <class Player>
+void EndTheGameShown(Player& s, Process& game) {
+  const std::vector<Screen::Window> boards = s.X().FindWindows(kBoardTitle);
+  ASSERT_EQ(boards.size(), 1U);
+  s.ClickAt(boards.front(), kEnde);
+  EXPECT_EQ(game.WaitForExit(std::chrono::seconds(20)), 0) << game.Output();
+}
 
 // One game per desktop: starting it again brings the running game's board back, here from
 // minimised, instead of opening a second one exactly on top of it; once that has ended, the next
@@ -49,7 +69,114 @@ TYPED_TEST_P(DesktopScenario, ASecondStartBringsTheRunningGameForwardAndEnds) {
   EXPECT_TRUE(next->Running());
 }
 
-REGISTER_TYPED_TEST_SUITE_P(DesktopScenario, ASecondStartBringsTheRunningGameForwardAndEnds);
+// Whatever the game shows comes back with a second start: an open message with the board, and
+// in the pattern stage the pattern disc with the board, all of it minimised before.
+TYPED_TEST_P(DesktopScenario, ASecondStartBringsBackTheMessageAndThePatternDiscWithTheBoard) {
+  TypeParam s;
+  const auto minimiseAndStartAgain = [&](std::chrono::milliseconds goes) {
+    s.X().Iconify(s.Board());
+    const bool gone = WaitUntil([&] { return !s.X().Viewable(s.Board()); }, goes);
+    SCOPED_TRACE(gone ? "minimised" : "not minimised");
+    const std::unique_ptr<Process> again = s.StartAgain();
+    EXPECT_EQ(again->WaitForExit(std::chrono::seconds(20)), 0) << again->Output();
+    return gone;
+  };
+  for (const Point& lamp : kBoardLamps) s.ClickAt(s.Board(), lamp);
+  const Screen::Window message = s.X().WaitForWindow(kMessageTitle);
+  ASSERT_TRUE(WaitUntil([&] { return s.X().Viewable(message); }));
+  // A build may let the board be minimised with a message open (Windows hides the message with
+  // the window it belongs to), or bring both back at once by itself (the Linux build, as a
+  // message nobody can reach would leave the game waiting): a while to go, not more.
+  minimiseAndStartAgain(std::chrono::seconds(2));
+  EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(s.Board()) && s.X().Viewable(message); }))
+      << "board viewable " << s.X().Viewable(s.Board()) << ", message viewable "
+      << s.X().Viewable(message);
+  ASSERT_TRUE(s.CloseMessage("Return")) << "the message takes its key";
+  const Screen::Window pattern = s.PatternWindow();
+  ASSERT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }));
+  EXPECT_TRUE(minimiseAndStartAgain(std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitUntil([&] { return s.X().Viewable(s.Board()) && s.X().Viewable(pattern); }))
+      << "board viewable " << s.X().Viewable(s.Board()) << ", pattern disc viewable "
+      << s.X().Viewable(pattern);
+  EXPECT_TRUE(WaitUntil([&] { return s.Lamp(pattern, kPatternFreeDisc) == kPatternBeige; }))
+      << "the pattern disc is drawn";
+  s.ClickAt(s.Board(), kEnde);
+  EXPECT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
+}
+
+// Twenty starts at the same instant, none running before: one of them is the game, and every
+// other brings that one forward and ends with 0.
+TYPED_TEST_P(DesktopScenario, TwentyStartsAtTheSameInstantLeaveOneBoard) {
+  TypeParam s;
+  s.ClickAt(s.Board(), kEnde);
+  ASSERT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
+  ASSERT_TRUE(WaitUntil([&] { return Boards(s) == 0; }));
+  std::vector<std::unique_ptr<Process>> starts;
+  for (int i = 0; i < 20; ++i) starts.push_back(s.StartAgain());
+  const auto running = [&] {
+    return std::count_if(starts.begin(), starts.end(),
+                         [](const std::unique_ptr<Process>& start) { return start->Running(); });
+  };
+  EXPECT_TRUE(WaitUntil([&] { return running() <= 1; }, std::chrono::seconds(90)))
+      << running() << " of the starts still run";
+  ASSERT_EQ(running(), 1) << "no game was left";
+  Process* game = nullptr;
+  for (const std::unique_ptr<Process>& start : starts) {
+    if (start->Running()) {
+      game = start.get();
+    } else {
+      EXPECT_EQ(start->WaitForExit(std::chrono::seconds(0)), 0) << start->Output();
+    }
+  }
+  EXPECT_TRUE(WaitUntil([&] { return Boards(s) == 1; })) << Boards(s) << " boards";
+  EndTheGameShown(s, *game);
+}
+
+// A game that is stopped (SIGSTOP: a debugger, a job control's Ctrl+Z) cannot answer: the next
+// start waits a short while for its answer, then is a game of its own. Once the stopped one goes
+// on, a start finds a game that answers again, and ends without a board of its own.
+TYPED_TEST_P(DesktopScenario, AStoppedGameLeavesTheNextStartAGameOfItsOwn) {
+  TypeParam s;
+  const pid_t stopped = s.Game().Pid();
+  ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+  const std::unique_ptr<Process> second = s.StartAgain();
+  EXPECT_TRUE(WaitUntil([&] { return Boards(s) == 2; }, std::chrono::seconds(60)))
+      << "the start beside a stopped game shows no board of its own; it said: " << second->Output()
+      << "\nthe stopped game is " << (s.Running() ? "there" : "gone") << " and said: " << s.Said()
+      << "\nwindows:\n"
+      << s.X().Tree();
+  EXPECT_TRUE(second->Running()) << second->Output();
+  ASSERT_EQ(kill(stopped, SIGCONT), 0);
+  const std::unique_ptr<Process> third = s.StartAgain();
+  EXPECT_EQ(third->WaitForExit(std::chrono::seconds(30)), 0) << third->Output();
+  EXPECT_EQ(Boards(s), 2U);
+  EXPECT_TRUE(s.Game().Running());
+  EXPECT_TRUE(second->Running());
+}
+
+// What a running game is found by, held by a program that is no game and never answers: the
+// start waits a short while, then is the game, and a later start finds that one.
+TYPED_TEST_P(DesktopScenario, AProgramHoldingTheGamesNameLeavesTheStartAGameOfItsOwn) {
+  TypeParam s;
+  s.ClickAt(s.Board(), kEnde);
+  ASSERT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
+  ASSERT_TRUE(WaitUntil([&] { return Boards(s) == 0; }));
+  const std::shared_ptr<void> squatter = s.Squat();
+  const std::unique_ptr<Process> first = s.StartAgain();
+  EXPECT_TRUE(WaitUntil([&] { return Boards(s) == 1; }, std::chrono::seconds(60)))
+      << "the start shows no board: " << first->Output();
+  ASSERT_TRUE(first->Running()) << first->Output();
+  const std::unique_ptr<Process> second = s.StartAgain();
+  EXPECT_EQ(second->WaitForExit(std::chrono::seconds(30)), 0) << second->Output();
+  EXPECT_EQ(Boards(s), 1U);
+  EndTheGameShown(s, *first);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(DesktopScenario, ASecondStartBringsTheRunningGameForwardAndEnds,
+                            ASecondStartBringsBackTheMessageAndThePatternDiscWithTheBoard,
+                            TwentyStartsAtTheSameInstantLeaveOneBoard,
+                            AStoppedGameLeavesTheNextStartAGameOfItsOwn,
+                            AProgramHoldingTheGamesNameLeavesTheStartAGameOfItsOwn);
 
 // Two monitors of 1920 x 1080 side by side, the left one the primary, as a desk has them.
 inline std::vector<Rect> TwoMonitors() {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,18 @@ class GameSession : public ScreenPlayer {
   std::string Said() override { return game_.Output(); }
   std::unique_ptr<Process> StartAgain() {
     return std::make_unique<Process>(std::vector<std::string>{LAMPENRING_EXECUTABLE}, env_);
+  }
+  // The selection a running game of this user owns on the server's screen.
+  static std::string GameSelection() { return "Lampenring_U" + std::to_string(geteuid()) + "_S0"; }
+  // Holds what a running game is found by, without being one, while the returned object lives:
+  // the game's selection, owned by a client of the test's own that never answers, as any
+  // program may own it.
+  std::shared_ptr<void> Squat() {
+    auto squatter = std::make_shared<XClient>(server_.Display());
+    if (!squatter->TakeSelection(GameSelection())) {
+      throw std::runtime_error("the test could not take " + GameSelection());
+    }
+    return squatter;
   }
   const XServer& Server() const { return server_; }
   // The hint window, if one shows: Qt's tooltip.

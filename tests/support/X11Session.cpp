@@ -365,6 +365,25 @@ std::string WindowName(Display* display, Window window) {
 
 namespace {
 
+void FindAllNamed(Display* dpy, Window under, const std::string& title,
+                  std::vector<Window>& found) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(dpy, under, &root, &parent, &children, &count) == 0) return;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attrs{};
+    if (WindowName(dpy, children[i]) == title &&
+        XGetWindowAttributes(dpy, children[i], &attrs) != 0 && attrs.map_state == IsViewable) {
+      found.push_back(children[i]);
+    } else {
+      FindAllNamed(dpy, children[i], title, found);
+    }
+  }
+  if (children != nullptr) XFree(children);
+}
+
 std::optional<Window> FindNamed(Display* dpy, Window under, const std::string& title,
                                 bool mappedOnly) {
   Window root = 0;
@@ -409,6 +428,12 @@ void Describe(Display* dpy, Window window, int depth, std::string& out) {
 
 std::optional<XClient::Window> XClient::FindWindow(const std::string& title) {
   return FindNamed(display_, DefaultRootWindow(display_), title, true);
+}
+
+std::vector<XClient::Window> XClient::FindWindows(const std::string& title) {
+  std::vector<Window> found;
+  FindAllNamed(display_, DefaultRootWindow(display_), title, found);
+  return found;
 }
 
 std::string XClient::WindowManagerName() {
@@ -736,6 +761,19 @@ void XClient::DestroyWindow(Window window) {
 void XClient::Unmap(Window window) {
   XUnmapWindow(display_, window);
   XSync(display_, False);
+}
+
+bool XClient::TakeSelection(const std::string& selection) {
+  const Window window =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  const Atom name = XInternAtom(display_, selection.c_str(), False);
+  XSetSelectionOwner(display_, name, window, CurrentTime);
+  XSync(display_, False);
+  return XGetSelectionOwner(display_, name) == window;
+}
+
+XClient::Window XClient::SelectionOwner(const std::string& selection) {
+  return XGetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False));
 }
 
 bool XClient::WaitForButtonPress(Window window, std::chrono::milliseconds timeout) {

@@ -124,6 +124,8 @@ class XClient final : public Screen {
   std::optional<Window> FindWindow(const std::string& title) override;
   Window WaitForWindow(const std::string& title,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10)) override;
+  // Every mapped client window of that title (WM_NAME), as many as there are.
+  std::vector<Window> FindWindows(const std::string& title);
   // A shown top-level window whose _NET_WM_WINDOW_TYPE names this type (a tooltip's, say).
   std::optional<Window> FindWindowOfType(const std::string& type);
   // Every window under the root, one a line, for a failure to show what the screen held.
@@ -174,6 +176,11 @@ class XClient final : public Screen {
   // As a window tool's "unmap" does it: the window withdrawn from the screen behind its owner's
   // back.
   void Unmap(Window window);
+  // Takes the selection of that name for a window of this client's own, as any client may;
+  // whether it has it then.
+  bool TakeSelection(const std::string& selection);
+  // The window that owns the selection of that name now; 0 for none.
+  Window SelectionOwner(const std::string& selection);
   // Whether `window` got a button press within `timeout`.
   bool WaitForButtonPress(Window window,
                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) override;

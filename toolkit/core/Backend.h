@@ -115,6 +115,11 @@ class NativeWindow {
   virtual void Invalidate(const TRect& area) = 0;
   virtual void Repaint(const TRect& area) = 0;
   virtual void SetCursor(TCursor cursor) = 0;
+  // Whether the form is to hear when the pointer leaves the window (WindowEvents::MouseLeave):
+  // only while a leave changes something (a hint on its way or shown, a control that shows the
+  // pointer over it). A platform that learns of a leave only by asking again and again where the
+  // pointer is (Wine's TrackMouseEvent) asks only then, and an idle game is idle.
+  virtual void WatchLeave(bool /*watch*/) {}
   // How task bars and window switchers list the window: as the whole application, under `title`
   // and the application's icon, whatever its caption says; the caption stays the form's own.
   virtual void StandForApplication(const std::string& title) = 0;
@@ -137,6 +142,23 @@ struct MessageRequest {
   TRect workArea;         // the work area of the monitor of the disc it speaks of
   NativeWindow* owner = nullptr;
 };
+
+// What a start of a program that runs once per user and desktop finds.
+struct InstanceClaim {
+  enum class Outcome {
+    ThisRun,      // this run is the one from now on
+    CameForward,  // the one that runs has come forward: this run is to end, with exit code 0
+    Failed,       // neither could be made sure of: `why`, in a line, and exit code 1
+  };
+  Outcome outcome = Outcome::ThisRun;
+  std::string why;
+};
+
+// How long a later start waits for the running program's answer: a program still starting on a
+// loaded machine is through with it well within this, and a player who started it again waits
+// this long at most, for a program that does not answer, before the start becomes one of its
+// own. The same on every back end.
+inline constexpr int kRunningAnswerMs = 5000;
 
 class NativeApplication {
  public:
@@ -173,11 +195,14 @@ class NativeApplication {
   // Runs `call` once, `ms` from now, from the event loop; Cancel with the number it returned.
   virtual int CallLater(int ms, std::function<void()> call) = 0;
   virtual void Cancel(int call) = 0;
-  // For a program that runs once per desktop (an X display, a Windows session). True when a run
-  // of the program called `name` is there already: it has been asked to bring its windows to the
-  // front, un-minimised, and this run is to end. Otherwise this run is the one from now on, and
-  // answers later runs in that way.
-  virtual bool ActivateRunningInstance(const std::string& name) = 0;
+  // For a program that runs once per user and desktop (an X display, a Windows session). The
+  // claim and the look for a run already there are one step, whatever the timing of the runs
+  // that start. A run of the program called `name` that is there already is asked to bring all
+  // its windows to the front, un-minimised, and its answer waited for (kRunningAnswerMs at
+  // most): then this run is to end. Without a run there, or without an answer (a run that is
+  // stopped or hangs, or what only looks like one), this run is the one from now on, and answers
+  // later runs in that way. Where it can be neither, it says why.
+  virtual InstanceClaim ActivateRunningInstance(const std::string& name) = 0;
 };
 
 // The back end linked into this program; made on first use, alive until the process ends. A
@@ -187,8 +212,11 @@ NativeApplication& Platform();
 // Words for the player from the command line (its usage, the version, a wrong option), before
 // any window and without starting the platform: to standard output, or with `error` to standard
 // error, where the program was started with them; a program started from a desktop's menu has
-// none, and shows them in a message box of the platform's titled `title`.
-void Tell(std::string_view utf8, bool error, const std::string& title);
+// none, and shows them in a message box of the platform's titled `title`. Nothing once all of
+// them went where they were to go; else the system's reason why not (a full disk, a closed
+// stream), so that a program's answer is never taken for given when it was lost.
+[[nodiscard]] std::optional<std::string> Tell(std::string_view utf8, bool error,
+                                              const std::string& title);
 
 // The language the player reads the platform in, as its ISO 639-1 code ("de", "en").
 [[nodiscard]] std::string UserLanguage();

@@ -285,21 +285,22 @@ void TForm::Hover(TControl* control) {
   if (hovered_ != nullptr) hovered_->MouseLeave();
   hovered_ = control;
   native_->SetCursor(control == nullptr ? crDefault : control->GetCursor());
-  if (control == nullptr) return;
-  control->MouseEnter();
-  if (!control->GetShowHint() || control->GetHint().empty() || Pressed()) return;
-  // The hint comes once the pointer has rested on the control for a moment, where it then is.
-  hinted_ = control;
-  hint_call_ = backend::Platform().CallLater(kHintPauseMs, [this] {
-    hint_call_ = 0;
-    if (hinted_ == nullptr) return;
-    backend::Platform().ShowHint(hinted_->GetHint(), native_->ClientToScreen(last_pointer_),
-                                 MonitorWorkArea());
-    hint_call_ = backend::Platform().CallLater(kHintHidePauseMs, [this] {
+  if (control != nullptr) control->MouseEnter();
+  if (control != nullptr && control->GetShowHint() && !control->GetHint().empty() && !Pressed()) {
+    // The hint comes once the pointer has rested on the control for a moment, where it then is.
+    hinted_ = control;
+    hint_call_ = backend::Platform().CallLater(kHintPauseMs, [this] {
       hint_call_ = 0;
-      HideHint();
+      if (hinted_ == nullptr) return;
+      backend::Platform().ShowHint(hinted_->GetHint(), native_->ClientToScreen(last_pointer_),
+                                   MonitorWorkArea());
+      hint_call_ = backend::Platform().CallLater(kHintHidePauseMs, [this] {
+        hint_call_ = 0;
+        HideHint();
+      });
     });
-  });
+  }
+  WatchLeave();
 }
 
 void TForm::HideHint() {
@@ -307,6 +308,15 @@ void TForm::HideHint() {
   hint_call_ = 0;
   if (hinted_ != nullptr) backend::Platform().HideHint();
   hinted_ = nullptr;
+  WatchLeave();
+}
+
+void TForm::WatchLeave() {
+  // Anything else under the pointer stays as it is when the pointer goes.
+  const bool needed = hinted_ != nullptr || (hovered_ != nullptr && hovered_->ShowsHover());
+  if (needed == watching_leave_) return;
+  watching_leave_ = needed;
+  native_->WatchLeave(needed);
 }
 
 void TForm::MouseDown(TMouseButton button, TShiftState shift, TPoint client) {
@@ -629,8 +639,17 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
   backend::NativeApplication& platform = backend::Platform();
+  if (!SingleInstanceEnabled) return;
+  const backend::InstanceClaim claim = platform.ActivateRunningInstance(Title);
   // Nothing of this run has been made yet that would need to be taken down.
-  if (SingleInstanceEnabled && platform.ActivateRunningInstance(Title)) std::exit(0);
+  switch (claim.outcome) {
+    case backend::InstanceClaim::Outcome::ThisRun:
+      return;
+    case backend::InstanceClaim::Outcome::CameForward:
+      std::exit(0);
+    case backend::InstanceClaim::Outcome::Failed:
+      FatalStartError(claim.why);
+  }
 }
 
 void TApplication::AddForm(TForm* form) {

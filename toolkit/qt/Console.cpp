@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: MIT
 // Words for a player at a terminal, before Qt or a display is needed: a game started from a
 // desktop's menu has its output in the session's log, which is as good a place as any.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +14,17 @@
 
 namespace toolkit::backend {
 
-void Tell(std::string_view utf8, bool error, const std::string& /*title*/) {
+std::optional<std::string> Tell(std::string_view utf8, bool error, const std::string& /*title*/) {
   std::FILE* stream = error ? stderr : stdout;
-  std::fwrite(utf8.data(), 1, utf8.size(), stream);
-  std::fflush(stream);
+  errno = 0;
+  const std::size_t written = std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  // Buffered: a full disk or a closed stream shows only once the words are handed on.
+  if (std::fflush(stream) == 0 && written == utf8.size() && std::ferror(stream) == 0) {
+    return std::nullopt;
+  }
+  const int reason = errno;
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): before any thread
+  return std::string(reason != 0 ? std::strerror(reason) : "the stream took not all of it");
 }
 
 std::string UserLanguage() {

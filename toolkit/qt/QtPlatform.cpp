@@ -134,8 +134,8 @@ class QtApplication final : public backend::NativeApplication {
   }
   void Cancel(int call) override { calls_.erase(call); }
 
-  bool ActivateRunningInstance(const std::string& name) override {
-    return X11ActivateRunningInstance(name, BringForward);
+  backend::InstanceClaim ActivateRunningInstance(const std::string& name) override {
+    return X11ClaimTheOneGame(name, BringForward);
   }
 
  private:

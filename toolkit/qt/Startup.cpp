@@ -39,6 +39,19 @@ namespace {
 std::atomic<bool> starting = false;
 QtMessageHandler previous_handler = nullptr;
 
+// Where nothing can be made: a directory of that name cannot be there.
+constexpr char kNowhere[] = "/dev/null";
+// Set while Qt starts without a runtime directory to make (KeepQtsRuntimeDirectory), and what
+// $TMPDIR was before.
+bool noRuntimeDirectory = false;
+std::optional<QByteArray> temporaryBefore;
+
+// What Qt says of the runtime directory it was kept from making.
+bool AboutTheRuntimeDirectory(const QString& text) {
+  return noRuntimeDirectory && text.startsWith(QLatin1String("QStandardPaths: ")) &&
+         text.contains(QLatin1String(kNowhere));
+}
+
 // What Qt says while the application object is being made, held back until it is known whether
 // the start succeeds: then it is passed on as said; if not, one line of ours says why instead.
 struct HeldMessage {
@@ -63,7 +76,8 @@ void StartMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
   }
   const std::lock_guard lock(held_mutex);
   if (type != QtFatalMsg) {
-    Held().push_back({type, QByteArray(context.category), text});
+    if (!AboutTheRuntimeDirectory(text))
+      Held().push_back({type, QByteArray(context.category), text});
     return;
   }
   bool unreachable = false;
@@ -194,12 +208,16 @@ void CheckWhatTheScreenShows(const DisplayFacts& display) {
   }
 }
 
-// Without XDG_RUNTIME_DIR (sudo, su, ssh, cron) Qt makes /tmp/runtime-<user> of its own, leaves
-// it, and says so at every start; it only looks there for a file it never finds. A directory of
-// the player's that is already there and as private as a runtime directory must be (0700, theirs)
-// serves it as well and leaves nothing behind: the session's own in /run/user, else the home.
-void KeepQtsRuntimeDirectory() {
-  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+// Without XDG_RUNTIME_DIR (sudo, su, ssh, cron) Qt makes $TMPDIR/runtime-<user> of its own,
+// leaves it, and says so at every start; it only looks there for a file it never finds, once, as
+// it starts. A directory of the player's that is already there and as private as a runtime
+// directory must be (0700, theirs) serves it as well and leaves nothing behind: the session's
+// own in /run/user, else the home. Where there is neither (a home of 0755, as older systems make
+// them), Qt is given none that it could make while it starts: its temporary directory is
+// /dev/null until then, where nothing can be made, and what it says about that is left unsaid.
+// True in that case.
+bool KeepQtsRuntimeDirectory() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return false;
   const auto privateOfOurs = [](const std::string& path) {
     struct stat status {};
     return !path.empty() && lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
@@ -210,8 +228,20 @@ void KeepQtsRuntimeDirectory() {
   for (const std::string& path : {session, home}) {
     if (privateOfOurs(path)) {
       qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(path));
-      return;
+      return false;
     }
+  }
+  if (qEnvironmentVariableIsSet("TMPDIR")) temporaryBefore = qgetenv("TMPDIR");
+  qputenv("TMPDIR", kNowhere);
+  return true;
+}
+
+// After Qt has started: its temporary directory as it was.
+void GiveBackTheTemporaryDirectory() {
+  if (temporaryBefore) {
+    qputenv("TMPDIR", *temporaryBefore);
+  } else {
+    qunsetenv("TMPDIR");
   }
 }
 
@@ -237,7 +267,7 @@ void StartQt() {
       ChooseTheScale(*display);
     }
   }
-  KeepQtsRuntimeDirectory();
+  noRuntimeDirectory = KeepQtsRuntimeDirectory();
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
   NoSessionBusOfOurOwn();
@@ -251,6 +281,7 @@ void StartQt() {
   static auto* const application = new QApplication(argc, argv);
   static_cast<void>(application);
   if (fonts.joinable()) fonts.join();
+  if (noRuntimeDirectory) GiveBackTheTemporaryDirectory();
   qInstallMessageHandler(previous_handler);
   {
     const std::lock_guard lock(held_mutex);

@@ -199,84 +199,7 @@ xcb_atom_t Intern(xcb_connection_t* connection, const std::string& name) {
   return atom;
 }
 
-xcb_window_t SelectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
-  xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
-      connection, xcb_get_selection_owner(connection, selection), nullptr);
-  const xcb_window_t owner = reply == nullptr ? static_cast<xcb_window_t>(XCB_NONE) : reply->owner;
-  std::free(reply);  // NOLINT(cppcoreguidelines-no-malloc)
-  return owner;
-}
-
-// The running game's side: a later start's request to come forward.
-class ForwardRequests final : public QAbstractNativeEventFilter {
- public:
-  ForwardRequests(xcb_window_t window, xcb_atom_t request, void (*forward)())
-      : window_(window), request_(request), forward_(forward) {}
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7FU) != XCB_CLIENT_MESSAGE) return false;
-    const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
-    if (client->window != window_ || client->type != request_) return false;
-    forward_();
-    return true;
-  }
-
- private:
-  xcb_window_t window_;
-  xcb_atom_t request_;
-  void (*forward_)();
-};
-
 }  // namespace
-
-bool X11ActivateRunningInstance(const std::string& name, void (*forward)()) {
-  xcb_connection_t* connection = Connection();
-  if (connection == nullptr) return false;
-  // One game per screen of a display, as window managers are (WM_S0, WM_S1, ...).
-  int screen = 0;
-  char* host = nullptr;
-  int display = 0;
-  if (xcb_parse_display(nullptr, &host, &display, &screen) != 0) {
-    std::free(host);  // NOLINT(cppcoreguidelines-no-malloc)
-  }
-  const xcb_atom_t selection = Intern(connection, name + "_S" + std::to_string(screen));
-  const xcb_atom_t request = Intern(connection, name + "_FORWARD");
-  if (selection == XCB_ATOM_NONE || request == XCB_ATOM_NONE) return false;
-
-  // Looked for and taken in one step: of two games started at the same moment, one runs.
-  xcb_grab_server(connection);
-  const xcb_window_t owner = SelectionOwner(connection, selection);
-  xcb_window_t ours = XCB_NONE;
-  if (owner == XCB_NONE) {
-    ours = xcb_generate_id(connection);
-    const std::uint32_t overrideRedirect = 1;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, ours, Root(connection), -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
-                      &overrideRedirect);
-    xcb_set_selection_owner(connection, ours, selection, XCB_CURRENT_TIME);
-  }
-  xcb_ungrab_server(connection);
-  if (owner != XCB_NONE) {
-    // To the client that made the owner's window, whatever it listens to.
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = owner;
-    event.type = request;
-    xcb_send_event(connection, 0, owner, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&event));
-    // Delivered before this run lets go of its connection.
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
-                                        nullptr));  // NOLINT(cppcoreguidelines-no-malloc)
-    return true;
-  }
-  xcb_flush(connection);
-  // Lives as long as the application, which owns the selection until it ends.
-  QCoreApplication::instance()->installNativeEventFilter(
-      new ForwardRequests(ours, request, forward));
-  return false;
-}
 
 void X11Activate(QWidget& window) {
   xcb_connection_t* connection = Connection();
@@ -673,10 +596,6 @@ void X11MoveClient(QWidget& /*window*/, QPoint /*topLeft*/) {}
 void X11DrawsItsOwnFrame(QWidget& /*window*/) {}
 
 void X11LeaveOutOfTaskbars(QWidget& /*window*/) {}
-
-bool X11ActivateRunningInstance(const std::string& /*name*/, void (* /*forward*/)()) {
-  return false;
-}
 
 void X11Activate(QWidget& /*window*/) {}
 

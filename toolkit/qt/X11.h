@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/core/Backend.h"
+
 class QWidget;
 
 namespace toolkit::qt {
@@ -22,10 +24,11 @@ namespace toolkit::qt {
 // not X11; the caller then falls back on Qt's hint.
 bool SetX11StayOnTop(QWidget& window, bool on);
 
-// One running game per display: the running one owns a selection named after it, and a later
-// start finds the owner and asks it to come forward. True when there was one (and it has been
-// asked); else this run owns the selection from now on, and calls `forward` when asked.
-bool X11ActivateRunningInstance(const std::string& name, void (*forward)());
+// One running game per user and display (OneGame.cpp): the running one owns a selection named
+// after it, the user and the screen, and a later start asks the owner to come forward and waits
+// for its answer. Where this run is the game from now on, it calls `forward` when asked, and
+// keeps its claim while it runs. Not on X11, every run is a game of its own.
+backend::InstanceClaim X11ClaimTheOneGame(const std::string& name, void (*forward)());
 
 // Before the window is mapped: its title bar offers to move and close it, nothing else.
 void X11OfferOnlyMoveAndClose(QWidget& window);

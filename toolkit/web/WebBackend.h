@@ -159,7 +159,10 @@ class WebApplication final : public backend::NativeApplication {
   }
   void Cancel(int call) override { calls_.Cancel(call); }
   // A page is a game of its own: another tab is another game.
-  bool ActivateRunningInstance(const std::string& /*name*/) override { return false; }
+  // Each page is a game of its own.
+  backend::InstanceClaim ActivateRunningInstance(const std::string& /*name*/) override {
+    return {};
+  }
 
   // Waits for what the page queues next and hands it on, with the paints it asked for.
   void Turn();

@@ -222,9 +222,10 @@ NativeApplication& Platform() {
 }
 
 // A page has no standard output a player sees: the browser's console.
-void Tell(std::string_view utf8, bool error, const std::string& /*title*/) {
+std::optional<std::string> Tell(std::string_view utf8, bool error, const std::string& /*title*/) {
   const std::string text(utf8);
   lr_log(text.c_str(), error ? 1 : 0);
+  return std::nullopt;
 }
 
 std::string UserLanguage() {

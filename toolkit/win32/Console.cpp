@@ -3,6 +3,8 @@
 // Words for the player outside the game's windows (a command line's answer, an error at the
 // start), and the language the player reads.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "Win32Backend.h"
 
@@ -10,42 +12,66 @@ namespace toolkit::backend {
 
 namespace {
 
-void WriteWhole(HANDLE stream, std::string_view bytes) {
+// The system's own words for the last error, in the player's language, on one line.
+std::string LastErrorText() {
+  const DWORD error = GetLastError();
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring words = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+  LocalFree(text);
+  while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' ||
+                            words.back() == L' ' || words.back() == L'.')) {
+    words.pop_back();
+  }
+  return words.empty() ? "error " + std::to_string(error) : win32::Utf8(words);
+}
+
+bool WriteWhole(HANDLE stream, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 20U));
-    if (WriteFile(stream, bytes.data(), size, &written, nullptr) == FALSE || written == 0) return;
+    if (WriteFile(stream, bytes.data(), size, &written, nullptr) == FALSE) return false;
+    if (written == 0) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
     bytes.remove_prefix(written);
   }
+  return true;
 }
 
-void WriteConsoleWhole(HANDLE console, std::wstring_view text) {
+bool WriteConsoleWhole(HANDLE console, std::wstring_view text) {
   while (!text.empty()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1U << 14U));
-    if (WriteConsoleW(console, text.data(), size, &written, nullptr) == FALSE || written == 0) {
-      return;
+    if (WriteConsoleW(console, text.data(), size, &written, nullptr) == FALSE) return false;
+    if (written == 0) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
     }
     text.remove_prefix(written);
   }
+  return true;
 }
 
 }  // namespace
 
-void Tell(std::string_view utf8, bool error, const std::string& title) {
+std::optional<std::string> Tell(std::string_view utf8, bool error, const std::string& title) {
   // Where the program's own stream goes somewhere (a file, a pipe, a terminal under Wine, a
   // console it was given), the words go there.
   HANDLE stream = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   if (stream != nullptr && stream != INVALID_HANDLE_VALUE) {
     DWORD mode = 0;
     if (GetConsoleMode(stream, &mode) != FALSE) {
-      WriteConsoleWhole(stream, win32::Wide(utf8));
-      return;
+      if (WriteConsoleWhole(stream, win32::Wide(utf8))) return std::nullopt;
+      return LastErrorText();
     }
     const DWORD type = GetFileType(stream);
     if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR) {
-      WriteWhole(stream, utf8);
-      return;
+      if (WriteWhole(stream, utf8)) return std::nullopt;
+      return LastErrorText();
     }
   }
   // A windowed program started from a console is given none of it; the console it was started
@@ -58,16 +84,21 @@ void Tell(std::string_view utf8, bool error, const std::string& title) {
     if (console != INVALID_HANDLE_VALUE) {
       std::wstring text = L"\n" + win32::Wide(utf8);
       if (text.back() != L'\n') text += L'\n';
-      WriteConsoleWhole(console, text);
+      const bool whole = WriteConsoleWhole(console, text);
+      std::optional<std::string> reason;
+      if (!whole) reason = LastErrorText();
       CloseHandle(console);
       FreeConsole();
-      return;
+      return reason;
     }
     FreeConsole();
   }
   // Started from the Start menu or Explorer: nowhere to write.
-  MessageBoxW(nullptr, win32::Wide(utf8).c_str(), win32::Wide(title).c_str(),
-              MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+  if (MessageBoxW(nullptr, win32::Wide(utf8).c_str(), win32::Wide(title).c_str(),
+                  MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION)) == 0) {
+    return LastErrorText();
+  }
+  return std::nullopt;
 }
 
 std::string UserLanguage() {

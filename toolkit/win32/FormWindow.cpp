@@ -176,6 +176,7 @@ FormWindow* FormWindow::Of(HWND hwnd) {
 // -- the window as the core sees it ---------------------------------------------------------------
 
 void FormWindow::SetVisible(bool visible) {
+  wanted_ = visible;
   if (!visible) {
     if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
     return;
@@ -393,8 +394,28 @@ void FormWindow::SetCursor(TCursor cursor) {
 }
 
 bool FormWindow::PointerOver() const {
-  // Known from the moves the window gets and the leave it asked to be told of.
-  return captured_ || tracking_leave_;
+  // Known from the moves the window gets and the leave it asked to be told of; else asked.
+  if (captured_ || in_move_ || tracking_leave_) return true;
+  POINT pointer{};
+  return hwnd_ != nullptr && GetCursorPos(&pointer) != FALSE && WindowFromPoint(pointer) == hwnd_;
+}
+
+void FormWindow::WatchLeave(bool watch) {
+  leave_watched_ = watch;
+  // Wanted during a move over the window, the tracking begins as the move is through; wanted
+  // at any other time, it begins now (and Windows tells at once if the pointer is elsewhere).
+  if (!in_move_) TrackLeave(watch);
+}
+
+void FormWindow::TrackLeave(bool track) {
+  if (hwnd_ == nullptr || track == tracking_leave_) return;
+  // Under Wine the tracking is a timer that asks the X server where the pointer is, many times
+  // a second: it runs only while the form is to hear of a leave.
+  TRACKMOUSEEVENT request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = TME_LEAVE | (track ? 0U : static_cast<DWORD>(TME_CANCEL));
+  request.hwndTrack = hwnd_;
+  if (TrackMouseEvent(&request) != FALSE) tracking_leave_ = track;
 }
 
 // -- painting -------------------------------------------------------------------------------------
@@ -535,14 +556,17 @@ void FormWindow::MouseButton(UINT message, WPARAM wParam) {
 }
 
 void FormWindow::MouseMoved() {
-  if (!tracking_leave_) {
-    TRACKMOUSEEVENT track{};
-    track.cbSize = sizeof track;
-    track.dwFlags = TME_LEAVE;
-    track.hwndTrack = hwnd_;
-    tracking_leave_ = TrackMouseEvent(&track) != FALSE;
-  }
+  in_move_ = true;
   events_.MouseMove(KeyboardShiftState(), MessagePoint());
+  in_move_ = false;
+  TrackLeave(leave_watched_);
+}
+
+void FormWindow::ShowWhatBelongsAgain() {
+  for (FormWindow* window : Windows()) {
+    if (window->owner_ != this || !window->wanted_ || window->hwnd_ == nullptr) continue;
+    if (IsWindowVisible(window->hwnd_) == FALSE) ShowWindow(window->hwnd_, SW_SHOWNOACTIVATE);
+  }
 }
 
 void FormWindow::KeepPressThroughModal() {
@@ -576,6 +600,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // the paint covers every pixel
     case WM_SIZE:
+      // Windows hides the windows that belong to a minimised one, and shows them again as it
+      // comes back; under Wine, where the window manager also minimises them, some stay hidden.
+      if (wParam == SIZE_MINIMIZED) minimised_ = true;
+      if (wParam == SIZE_RESTORED && std::exchange(minimised_, false)) ShowWhatBelongsAgain();
       canvas_.Resize(ClientSize());
       InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
@@ -596,6 +624,15 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (FromInteger<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(CursorHandle(cursor_));
         return TRUE;
+      }
+      // A press on the window while a message keeps it from input: the player looks for the
+      // message, which may no longer be where they can see it.
+      if (static_cast<SHORT>(LOWORD(lParam)) == HTERROR) {
+        const UINT press = HIWORD(lParam);
+        if (press == WM_LBUTTONDOWN || press == WM_RBUTTONDOWN || press == WM_MBUTTONDOWN ||
+            press == WM_XBUTTONDOWN) {
+          BringBackTheMessage();
+        }
       }
       break;
     case WM_MOUSEMOVE:
@@ -661,6 +698,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       HWND gone = std::exchange(hwnd_, nullptr);
       SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
       asked_.clear();
+      tracking_leave_ = false;
       return DefWindowProcW(gone, message, wParam, lParam);
     }
     default:

@@ -57,6 +57,7 @@ struct Opening {
   bool hadSystemWindow = false;
   bool closing = false;
   bool withOwner = false;  // being hidden as the window it belongs to goes (minimised, say)
+  bool again = false;      // being hidden to be shown anew (BringBackTheMessage)
 };
 thread_local Opening* opening = nullptr;
 
@@ -67,9 +68,6 @@ thread_local Opening* opening = nullptr;
 // open, and the game, disabled under it, would wait for good for a box nobody can see. It is
 // closed then, as its close button closes it.
 
-// Wine's X11 driver names the X window of each window it has made one for in this property,
-// and takes it away when the X window goes; on Windows no window has it.
-constexpr wchar_t kSystemWindowProperty[] = L"__wine_x11_whole_window";
 constexpr wchar_t kOpeningProperty[] = L"Lampenring.Opening";
 
 // Asked for by the box's procedure, answered once what made it ask is over.
@@ -85,7 +83,7 @@ bool TakenAway(Opening& box) {
   HWND owner = GetWindow(box.box, GW_OWNER);
   if (owner != nullptr && IsIconic(owner) != FALSE) return false;
   const bool shown = IsWindowVisible(box.box) != FALSE;
-  const bool hasSystemWindow = GetPropW(box.box, kSystemWindowProperty) != nullptr;
+  const bool hasSystemWindow = HasSystemWindow(box.box);
   const bool gone = (box.shown && !shown) || (box.hadSystemWindow && !hasSystemWindow);
   box.shown = box.shown || shown;
   box.hadSystemWindow = box.hadSystemWindow || hasSystemWindow;
@@ -114,7 +112,8 @@ LRESULT CALLBACK BoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
       }
       break;
     case WM_WINDOWPOSCHANGED:
-      if ((FromInteger<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0 && !box->withOwner) {
+      if ((FromInteger<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0 && !box->withOwner &&
+          !box->again) {
         PostMessageW(window, LookAgainMessage(), 0, 0);
       }
       break;
@@ -175,6 +174,21 @@ LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+void BringBackTheMessage() {
+  Opening* box = opening;
+  if (box == nullptr || box->box == nullptr || box->closing) return;
+  // Under Wine a window manager or another program may have taken the box's X window off the
+  // screen (minimised it with the board, unmapped it) without Wine telling Windows' side: hidden
+  // and shown again, it is mapped anew, and the window manager takes it as a new window.
+  if (HasSystemWindow(box->box)) {
+    box->again = true;
+    ShowWindow(box->box, SW_HIDE);
+    ShowWindow(box->box, SW_SHOWNORMAL);
+    box->again = false;
+  }
+  SetForegroundWindow(box->box);
+}
 
 bool IsMessageBox(HWND window) {
   wchar_t name[16] = {};

@@ -35,6 +35,13 @@ class FormAccessible;
 [[nodiscard]] std::wstring TextOf(HWND window);
 // Whether a window is a message box (Windows' dialog class).
 [[nodiscard]] bool IsMessageBox(HWND window);
+// Whether another window system shows the window for Windows' one: Wine's X11 driver names the
+// X window it made for a window in a property of it (and takes it away when the X window goes);
+// on Windows no window has it. A window manager there may hide, minimise or unmap the window
+// without Windows hearing of it.
+[[nodiscard]] inline bool HasSystemWindow(HWND window) {
+  return GetPropW(window, L"__wine_x11_whole_window") != nullptr;
+}
 
 // What Windows sends for each mouse button it has messages for: read one way by a form's window
 // (which button a message is of) and the other by the test driver (what to send for a button).
@@ -178,6 +185,7 @@ class FormWindow final : public backend::NativeWindow {
   void Invalidate(const TRect& area) override;
   void Repaint(const TRect& area) override;
   void SetCursor(TCursor cursor) override;
+  void WatchLeave(bool watch) override;
   void StandForApplication(const std::string& title) override;
   void BelongTo(backend::NativeWindow& main) override;
   void AccessibleChanged(std::size_t id, backend::AccessibleChange change) override;
@@ -199,6 +207,9 @@ class FormWindow final : public backend::NativeWindow {
   [[nodiscard]] TPoint HandledPointer() const { return handled_pointer_; }
   // After a modal window took the mouse away: the buttons still held go on coming here.
   void KeepPressThroughModal();
+  // Shows again what belongs to this window and was shown, where it is hidden now (the window
+  // was minimised, and Windows or Wine left it so as this one came back).
+  void ShowWhatBelongsAgain();
 
   // Every form window there is, in the order they were made.
   [[nodiscard]] static const std::vector<FormWindow*>& All();
@@ -225,6 +236,8 @@ class FormWindow final : public backend::NativeWindow {
   // it stands now (it may have moved since the message was made).
   [[nodiscard]] TPoint MessagePoint();
   [[nodiscard]] bool PointerOver() const;
+  // Asks Windows to tell of the pointer's leave, or to tell no more.
+  void TrackLeave(bool track);
   // Whether a move of the window to `to` that the window system makes is to be followed: false
   // for a late telling of a move of ours that later ones have replaced.
   bool FollowMove(TPoint to);
@@ -248,8 +261,12 @@ class FormWindow final : public backend::NativeWindow {
   Canvas shown_;   // the same scaled up by the factor, when it is more than 1
   TRect painted_;
   TCursor cursor_ = crDefault;
-  bool tracking_leave_ = false;
-  bool captured_ = false;  // the window has the mouse: SetCapture, not yet lost or let go of
+  bool leave_watched_ = false;   // the form is to hear of the pointer's leave
+  bool tracking_leave_ = false;  // Windows is to tell of it (TrackMouseEvent)
+  bool in_move_ = false;         // handling a move of the pointer over the window
+  bool wanted_ = false;          // shown by its form (whatever the window system has done since)
+  bool minimised_ = false;       // as Windows last said of its size
+  bool captured_ = false;        // the window has the mouse: SetCapture, not yet lost or let go of
   bool moving_ = false;
   bool listed_ = false;  // stands for the application: the caption is not the window's title
   FormWindow* owner_ = nullptr;  // the window this one belongs to
@@ -301,6 +318,10 @@ void BecomeDpiAware();
 // -- the message box (Messages.cpp) -------------------------------------------------------------
 
 int ShowMessage(const backend::MessageRequest& request);
+// The message open now, if one is, brought to the player anew: where another window system shows
+// it (Wine), whatever its window manager or another program has done to it there (minimised it
+// with its owner, unmapped it), its window is shown there anew, in front.
+void BringBackTheMessage();
 
 // -- the hint window (Hint.cpp) -----------------------------------------------------------------
 
@@ -312,8 +333,8 @@ void HideHintWindow();
 
 // -- one running game (Startup.cpp) ---------------------------------------------------------------
 
-// Whether a game of that name runs already; if it does, it has been asked to come forward.
+// Whether a game of that name runs already for this user; if it does, it has come forward.
 // Otherwise this run is the game from now on, and later starts ask it.
-[[nodiscard]] bool ActivateRunning(const std::string& utf8);
+[[nodiscard]] backend::InstanceClaim ActivateRunning(const std::string& utf8);
 
 }  // namespace toolkit::win32

@@ -89,7 +89,9 @@ class Win32Application final : public backend::NativeApplication {
     return calls_.Add(ms, std::move(call));
   }
   void Cancel(int call) override { calls_.Cancel(call); }
-  bool ActivateRunningInstance(const std::string& name) override { return ActivateRunning(name); }
+  backend::InstanceClaim ActivateRunningInstance(const std::string& name) override {
+    return ActivateRunning(name);
+  }
 
  private:
   // The wake-up is a timer of a message-only window. A timer comes due only once the queue holds

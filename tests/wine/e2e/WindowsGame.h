@@ -97,6 +97,17 @@ class WindowsGame : public ScreenPlayer {
   std::unique_ptr<Process> StartAgain() { return StartWine(session_, LAMPENRING_WINDOWS_EXE); }
   // The hint window, if one shows: Wine names it by its words, the task text's hint.
   std::optional<Window> FindHint() { return x_.FindWindow("Es gibt mehrere Wege zum Ziel!"); }
+  // Holds what a running game is found by, without being one, while the returned object lives:
+  // the game's named mutex and a window of the game's class and name that answers nothing a
+  // game would, held by a program of the test's own, as any program may hold them.
+  std::shared_ptr<void> Squat() {
+    std::shared_ptr<Process> squatter = StartWine(session_, LAMPENRING_SQUAT_PROBE, {"claim"});
+    if (!WaitUntil([&] { return squatter->Output().find("holding") != std::string::npos; },
+                   std::chrono::seconds(30))) {
+      throw std::runtime_error("the squatter did not hold the game's name: " + squatter->Output());
+    }
+    return squatter;
+  }
 
  private:
   const WineEnvironment& session_;

@@ -8,11 +8,16 @@
 // the game goes on.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wine/e2e/WindowsGame.h"
@@ -189,6 +194,39 @@ TEST(WindowsDesktop, TheCommandLineIsAnsweredWhereTheGameWasStarted) {
   }
 }
 
+// As on Linux: "--" ends the options, a word after it is no option, what the player typed is
+// shown with its control characters escaped, and an answer that cannot be written is an error
+// with a line of the system's reason (Windows' own words for it) on standard error.
+TEST(WindowsDesktop, TheCommandLineEndsItsOptionsAndTellsAnAnswerThatWasLost) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;  // where the shell puts standard output
+    int code;
+    std::string error;  // how standard error begins
+  };
+  const Case cases[] = {
+      {{"--", "--help"}, "/dev/null", 2, "lampenring: extra operand '--help': the game takes no"},
+      {{"--\x1b[31mRED"}, "/dev/null", 2, "lampenring: unknown option '--\\033[31mRED'\nUsage:"},
+      {{"--version"}, "/dev/full", 1, "lampenring: write error: "},
+      {{"--help"}, "/dev/full", 1, "lampenring: write error: "},
+  };
+  const std::vector<std::string> wine = WineCommand(LAMPENRING_WINDOWS_EXE, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " >" + c.output);
+    std::vector<std::string> argv = {"/bin/bash", "-c",           "\"$@\" >" + c.output,
+                                     "bash",      "/usr/bin/env", "LC_ALL=C.UTF-8",
+                                     wine.at(0),  wine.at(1)};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const Ended ended = RunToTheEnd(argv, CurrentWineSession().Vars());
+    EXPECT_EQ(ended.code, c.code) << ended.output;
+    EXPECT_EQ(ended.output.rfind(c.error, 0), 0U) << ended.output;
+    if (c.code == 1) {
+      EXPECT_EQ(std::count(ended.output.begin(), ended.output.end(), '\n'), 1) << ended.output;
+      EXPECT_GT(ended.output.size(), c.error.size() + 1) << "the reason is said";
+    }
+  }
+}
+
 // The icon's colours: the blue of the information's, the red of the error's.
 bool Bluish(std::uint32_t rgb) {
   const unsigned r = (rgb >> 16U) & 0xFFU;
@@ -244,6 +282,68 @@ TEST(WindowsDesktop, StartedWithNoConsoleTheCommandLineIsAnsweredInAMessageBox) 
   }
 }
 
+// Another program has a window of the game's class and name (which once made every start end at
+// once, with no board), but no game's claim: a start is the game at once, and a later start
+// finds the game past that window, brings it forward and ends.
+TEST(WindowsDesktop, AWindowOfTheGamesNameInAnotherProgramIsNoGame) {
+  const std::unique_ptr<Process> squatter =
+      StartWine(CurrentWineSession(), LAMPENRING_SQUAT_PROBE, {"window"});
+  ASSERT_TRUE(WaitUntil([&] { return squatter->Output().find("holding") != std::string::npos; },
+                        std::chrono::seconds(30)))
+      << squatter->Output();
+  WindowsGame game;
+  const std::unique_ptr<Process> again = game.StartAgain();
+  EXPECT_EQ(again->WaitForExit(std::chrono::seconds(20)), 0) << again->Output();
+  EXPECT_EQ(game.X().FindWindows(kBoardTitle).size(), 1U);
+  EXPECT_TRUE(game.Running());
+}
+
+// Every time a thread of the process gave up the processor or lost it, so far: each of them one
+// of its wake-ups.
+long long ContextSwitches(pid_t pid) {
+  long long total = 0;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        total += std::stoll(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return total;
+}
+
+// A game left alone with the pointer resting on the board, on a lamp, does nothing at all: not
+// even Wine's way of finding out whether the pointer has left (a timer that asks the X server
+// where the pointer is, many times a second), which nothing needs there.
+TEST(WindowsDesktop, IdleWithThePointerOnTheBoardTheGameNeverWakesUp) {
+  WindowsGame game;
+  XClient& x = game.X();
+  const Point lamp = game.At(game.Board(), kBoardLamps.at(0));
+  x.MoveTo(lamp.x, lamp.y);
+  ASSERT_EQ(x.TopLevelAt(lamp.x, lamp.y), game.Board());
+  const pid_t pid = game.Game().Pid();
+  // Once the game has dealt with the pointer's coming (a second without a wake-up), it is idle.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const long long before = ContextSwitches(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return ContextSwitches(pid) == before;
+      },
+      std::chrono::seconds(30)))
+      << "the game never came to rest";
+  const long long before = ContextSwitches(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(60));
+  EXPECT_EQ(ContextSwitches(pid) - before, 0) << "wake-ups in 60 s";
+  // Still where it was, and the game still takes its presses.
+  EXPECT_EQ(x.TopLevelAt(lamp.x, lamp.y), game.Board());
+  x.Click(lamp.x, lamp.y);
+  EXPECT_TRUE(game.WaitForBoard(RingMask(0)));
+}
+
 // Lights all seven lamps: the all-lit message opens.
 XClient::Window LightAll(WindowsGame& game) {
   game.LightAll();
@@ -279,6 +379,44 @@ TEST(WindowsDesktop, AMessageTakenAwayByAnotherProgramIsClosedAndTheGameGoesOn) 
     EXPECT_TRUE(game.WaitForBoard(0U)) << "the board is cleared";
     game.WaitForPatternStage();
     EXPECT_FALSE(x.FindWindow(kMessageTitle).has_value());
+    game.ClickAt(game.Board(), kEnde);
+    EXPECT_EQ(game.Game().WaitForExit(std::chrono::seconds(10)), 0) << game.Game().Output();
+  }
+}
+
+// Another program unmaps the message's X window (a window tool's "unmap"). Wine tells Windows'
+// side nothing of it, so the game cannot see it go; but the player who finds no message presses
+// the board (or starts the game again), and the message comes back in front, where it stood,
+// and takes its key. The game goes on.
+TEST(WindowsDesktop, AMessageUnmappedByAnotherProgramComesBackAsThePlayerLooksForIt) {
+  for (const bool pressed : {true, false}) {
+    SCOPED_TRACE(pressed ? "the board pressed" : "the game started again");
+    WindowsGame game;
+    XClient& x = game.X();
+    const XClient::Window message = LightAll(game);
+    const auto placed = [&](XClient::Window shown) {
+      const Point at = game.MessagePlace(shown);
+      const Rect board = x.Geometry(game.Board());
+      return x.Viewable(shown) && at.x == board.x + kAllLitMessage.x &&
+             at.y == board.y + kAllLitMessage.y;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return placed(message) && ShowsIcon(x, message, false); }));
+    x.Unmap(message);
+    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow(kMessageTitle).has_value(); }));
+    if (pressed) {
+      game.ClickAt(game.Board(), kEnde);
+    } else {
+      const std::unique_ptr<Process> again = game.StartAgain();
+      EXPECT_EQ(again->WaitForExit(std::chrono::seconds(20)), 0) << again->Output();
+    }
+    std::optional<XClient::Window> back;
+    EXPECT_TRUE(WaitUntil([&] { return (back = x.FindWindow(kMessageTitle)) && placed(*back); }))
+        << "the message is not back where it stood";
+    ASSERT_TRUE(game.CloseMessage("Return"));
+    EXPECT_TRUE(game.WaitForBoard(0U)) << "the board is cleared";
+    EXPECT_TRUE(WaitUntil([&] { return x.Viewable(game.PatternWindow()); }))
+        << "the pattern stage begins";
+    EXPECT_TRUE(game.Running()) << "the press on Ende was the message's, not the game's";
     game.ClickAt(game.Board(), kEnde);
     EXPECT_EQ(game.Game().WaitForExit(std::chrono::seconds(10)), 0) << game.Game().Output();
   }
