@@ -99,14 +99,13 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
   // QAccessibleActionInterface: what can be pressed is pressed as Space presses it.
   [[nodiscard]] QStringList actionNames() const override {
     const std::optional<backend::AccessibleItem> item = Item();
-    if (!item || (item->role != TAccessibleRole::arButton &&
-                  item->role != TAccessibleRole::arToggleButton)) {
-      return {};
-    }
+    // None while it would not be taken (a message is open): AT-SPI then answers the reader's
+    // press with an error, as it does for a control without that action.
+    if (!item || !item->pressable) return {};
     return {pressAction()};
   }
   void doAction(const QString& name) override {
-    if (name == pressAction() && window_) window_->Events().ReaderPress(id_);
+    if (name == pressAction() && window_) static_cast<void>(window_->Events().ReaderPress(id_));
   }
   [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override {
     return {};

@@ -358,7 +358,7 @@ bool FormWindow::event(QEvent* event) {
     }
     if (key->modifiers().testFlag(Qt::AltModifier)) shift |= ssAlt;
     if (key->modifiers().testFlag(Qt::ControlModifier)) shift |= ssCtrl;
-    if (events_.KeyDown(ToKey(key->key()), shift)) {
+    if (events_.KeyDown(ToKey(key->key()), shift, key->isAutoRepeat())) {
       key->accept();
       return true;
     }

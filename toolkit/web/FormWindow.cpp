@@ -302,13 +302,15 @@ void FormWindow::Deliver(const Event& event) {
       break;
     case EventKind::Key:
       static_cast<void>(events_.KeyDown(static_cast<TKey>(event.button),
-                                        static_cast<TShiftState>(event.modifiers)));
+                                        static_cast<TShiftState>(event.modifiers),
+                                        event.buttons != 0));
       break;
     case EventKind::Focus:
       events_.FocusChanged(event.button != 0);
       break;
     case EventKind::ReaderPress:
-      events_.ReaderPress(static_cast<std::size_t>(event.button));
+      // A page's click has no answer to give a reader: one that is refused does nothing.
+      static_cast<void>(events_.ReaderPress(static_cast<std::size_t>(event.button)));
       break;
     default:
       break;

@@ -125,10 +125,10 @@ var LibraryLampenring = {
       c.addEventListener('keydown', function(e) {
         var key = {Tab: 1, Enter: 2, Escape: 3, ' ': 4, ArrowLeft: 5, ArrowUp: 6, ArrowRight: 7,
                    ArrowDown: 8, F6: 9}[e.key] || 0;
-        if (!key || e.repeat && key === 1) return;
+        if (!key) return;
         // The keys the game takes are its own, not the page's (scrolling, leaving the canvas).
         e.preventDefault();
-        LR.push([8, w.id, key, 0, 0, 0, LR.modifiers(e), 0]);
+        LR.push([8, w.id, key, e.repeat ? 1 : 0, 0, 0, LR.modifiers(e), 0]);
       });
       // The window has the keyboard while the canvas or one of its reader elements has it
       // (their keys reach the listener above); a move between them is no change.

@@ -31,7 +31,7 @@ enum class EventKind : std::int32_t {
   Wake = 5,           // the one wake-up of the deferred calls
   MessageClosed = 6,  // `button`: the index of the button that closed it, or -1
   Layout = 7,         // the viewport or the device pixel ratio changed
-  Key = 8,            // `button`: the TKey pressed
+  Key = 8,            // `button`: the TKey pressed; `buttons`: 1 for a repeat of a key held
   Focus = 9,          // `button`: 1 the window has the keyboard, 0 it lost it
   ReaderPress = 10,   // `button`: the reader item pressed through the page's element of it
 };

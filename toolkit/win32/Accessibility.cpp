@@ -457,9 +457,9 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     const std::optional<backend::AccessibleItem> item = Find(*id);
     if (!item) return E_INVALIDARG;
     if (!Pressable(item->role)) return DISP_E_MEMBERNOTFOUND;
-    // Pressed at the next turn of the loop: the reader has its answer first.
-    window_->Events().ReaderPress(item->id);
-    return S_OK;
+    // Pressed at a later turn of the loop, after the presses accepted before: the reader has
+    // its answer first. Refused while a message has the game.
+    return window_->Events().ReaderPress(item->id) ? S_OK : E_FAIL;
   }
 
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT /*child*/, BSTR /*name*/) override {

@@ -636,7 +636,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       // Every key goes to the form first; what it has no use for is Windows' (Alt+F4, say).
-      if (events_.KeyDown(KeyOf(wParam), KeyboardShiftState() & (ssShift | ssAlt | ssCtrl))) {
+      // Bit 30: the key was down already, a repeat of the keyboard's while it is held.
+      if (events_.KeyDown(KeyOf(wParam), KeyboardShiftState() & (ssShift | ssAlt | ssCtrl),
+                          (static_cast<unsigned long>(lParam) & (1UL << 30U)) != 0)) {
         return 0;
       }
       break;
