@@ -69,9 +69,18 @@ std::string Describe(TKey key, TShiftState shift) {
 
 class KeyboardTest : public GameTest {
  protected:
-  // Every key goes to the board's window: the pattern disc's never takes the keyboard of itself,
-  // and F6 hands the keys on inside the game.
-  static void Key(TKey key, TShiftState shift = 0) { Driver().Key(Board(), key, shift); }
+  // Every key goes to the window that has the keyboard, as the platform hands it over: the
+  // board's, until F6 takes the keys to the other shown disc, and its window with them.
+  void SetUp() override {
+    GameTest::SetUp();
+    keys_ = &Board();
+  }
+  void Key(TKey key, TShiftState shift = 0) {
+    Driver().Key(*keys_, key, shift);
+    if (key == TKey::F6 && Pattern().GetVisible()) {
+      keys_ = keys_ == &Board() ? static_cast<TForm*>(&Pattern()) : &Board();
+    }
+  }
 
   // What a mouse player sees of the discs now, for the ring to be looked for against.
   void TakeMousePlayersPictures() {
@@ -110,13 +119,14 @@ class KeyboardTest : public GameTest {
 
   // Moves the focus with Tab from lamp `from` to lamp `to` (0 = Shape2, 7 = "Ende"), round the
   // board's tab order; `to`.
-  static int TabTo(int from, int to) {
+  int TabTo(int from, int to) {
     for (int at = from; at != to; at = (at + 1) % 8) Key(TKey::Tab);
     return to;
   }
 
   Image board_;
   Image pattern_;
+  TForm* keys_ = nullptr;
 };
 
 struct Step {
@@ -310,7 +320,7 @@ TEST_F(KeyboardTest, AWholeGameOfBothStagesAndEndeWithTheKeysAlone) {
   // Back to the board, on to "Ende" after the last lamp; Return on it ends the game.
   Key(TKey::F6, ssShift);
   TabTo(at, 7);
-  toolkit::backend::Platform().CallLater(0, [] { Key(TKey::Return); });
+  toolkit::backend::Platform().CallLater(0, [this] { Key(TKey::Return); });
   EXPECT_TRUE(Driver().RunUntilQuit(std::chrono::seconds(10))) << "Return on Ende ends the game";
   EXPECT_FALSE(Board().GetVisible());
 }

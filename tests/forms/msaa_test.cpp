@@ -328,7 +328,7 @@ TEST_F(MsaaTest, TheKeyboardFocusIsReadAndToldAsItMoves) {
   EXPECT_EQ(V_I4(&focus), lamps[0].id);
   EXPECT_NE(ReadChild(board.get(), lamps[0].id).state & STATE_SYSTEM_FOCUSED, 0);
 
-  Driver().Key(Board(), toolkit::TKey::Right);
+  Driver().Key(Board(), toolkit::TKey::Down);
   Driver().ProcessEvents();
   EXPECT_TRUE(listener.Heard(EVENT_OBJECT_FOCUS, lamps[1].id)) << "the arrow moves it on";
   EXPECT_EQ(ReadChild(board.get(), lamps[0].id).state & STATE_SYSTEM_FOCUSED, 0);

@@ -104,7 +104,7 @@ def main():
                                          and "showing" in states(w)), None))
         check(board is not None, "the board's window is called %s" % known["boardTitle"])
         items = children(board)
-        lamps = [c for c in items if c.name.startswith("Lampe ")]
+        lamps = [c for c in items if c.getRoleName() == "check box"]
         check([c.name for c in lamps] == ["Lampe %d" % n for n in range(1, 8)],
               "the board's lamps are Lampe 1 to Lampe 7 in ring order: %s" % [c.name for c in lamps])
         check(all(c.getRoleName() == "check box" for c in lamps),
@@ -132,7 +132,7 @@ def main():
                        env=env, check=True, timeout=20)
         subprocess.run(["xdotool", "key", "Tab"], env=env, check=True)
         check(wait_until(lambda: "focused" in states(lamps[0]), 10), "Tab gives Lampe 1 the focus")
-        subprocess.run(["xdotool", "key", "Right"], env=env, check=True)
+        subprocess.run(["xdotool", "key", "Down"], env=env, check=True)
         check(wait_until(lambda: "focused" in states(lamps[1]) and "focused" not in states(lamps[0]),
                          10), "the arrow key moves it to Lampe 2")
 
@@ -156,7 +156,7 @@ def main():
         check(pattern is not None, "the pattern disc shows, called Muster")
         if pattern is None:
             return
-        shown = [c for c in children(pattern) if c.name.startswith("Lampe ")]
+        shown = [c for c in children(pattern) if c.getRoleName() == "check box"]
         check(sorted(c.name for c in shown) == ["Lampe %d" % n for n in range(1, 8)],
               "the pattern's lamps: %s" % [c.name for c in shown])
         check(all("read-only" in states(c) for c in shown), "they are read-only")

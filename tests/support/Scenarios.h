@@ -195,9 +195,9 @@ TYPED_TEST_P(Scenario, EndeEndsTheGameWithExitCodeZero) {
 }
 
 // The whole game with the keys alone: Tab through the lamps and Space on each lights them all,
-// Return closes the message, the arrows go round the ring to build a pattern, F6 reaches the
-// pattern disc's "neues Muster", Tab reaches "Ende" and Return on it ends the game. The focus shows
-// as a ring only once a key is used.
+// Return closes the message, Tab goes round the ring to build a pattern, F6 reaches the pattern
+// disc's "neues Muster", Tab reaches "Ende" and Return on it ends the game. The focus shows as a
+// ring only once a key is used.
 TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   TypeParam s;
   Screen& x = s.TheScreen();
@@ -234,14 +234,18 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   ASSERT_TRUE(s.WaitForBoard(0U));
   ASSERT_TRUE(s.WaitForBoardKeys()) << "the board has the keys again";
 
-  // The focus is where it was, on Shape8: the arrows go round from there.
+  // The focus is where it was, on Shape8: Tab goes round from there, the lamps in ring order
+  // and "Ende" after them (7).
+  int at = 6;
+  const auto tabTo = [&](int to) {
+    for (; at != to; at = (at + 1) % 8) x.Key("Tab");
+  };
   unsigned target = 0;
   ASSERT_TRUE(WaitUntil([&] { return (target = s.Pattern(pattern, kPatternLamps)) != 0; }));
   const unsigned presses = PressesFor(target);
-  int at = 6;
   for (int lamp = 0; lamp < 7; ++lamp) {
     if ((presses & (1U << static_cast<unsigned>(lamp))) == 0) continue;
-    for (; at != lamp; at = (at + 1) % 7) x.Key("Right");
+    tabTo(lamp);
     x.Key("Return");
   }
   EXPECT_TRUE(WaitUntil([&] { return x.FindWindow(kMessageTitle).has_value(); }))
@@ -254,10 +258,7 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   // "neues Muster" there, in the middle of an attempt, clears the board. F6 again goes back.
   // The attempt: the focused lamp's triple, unless that is the new pattern, which the press
   // would solve; the next lamp's triple is not.
-  if (RingMask(at) == s.Pattern(pattern, kPatternLamps)) {
-    x.Key("Right");
-    at = (at + 1) % 7;
-  }
+  if (RingMask(at) == s.Pattern(pattern, kPatternLamps)) tabTo((at + 1) % 7);
   x.Key("space");
   EXPECT_TRUE(s.WaitForBoard(RingMask(at)));
   // As a player looks for the ring before a key: the game itself has the keys on the board.
@@ -271,9 +272,8 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   x.Key("space");
   EXPECT_TRUE(s.WaitForBoard(0U)) << "neues Muster clears the board";
   x.Key("F6");
-  // From a lamp, Tab goes on to "Ende"; Return there ends the game.
-  for (; at != 6; at = (at + 1) % 7) x.Key("Right");
-  x.Key("Tab");
+  // Tab goes on from the lamp to "Ende"; Return there ends the game.
+  tabTo(7);
   x.Key("Return");
   EXPECT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
 }

@@ -254,6 +254,16 @@ void FormWindow::SetCursor(TCursor cursor) {
   }
 }
 
+void FormWindow::TakeKeyboard() {
+  // Qt's own request, and the window manager asked as a pager asks: a window manager that keeps
+  // programs from taking the focus lets a window of the program that has it already through.
+  activateWindow();
+  X11Activate(*this);
+  // The widget that has the window's focus: without one, Qt leaves a window activated from
+  // inside another's key event without any, and the keys would reach no form.
+  setFocus(Qt::OtherFocusReason);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   // The form decides: it hides its window, and the main form's closing ends the game.
   event->ignore();

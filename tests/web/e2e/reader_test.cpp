@@ -289,7 +289,7 @@ TEST_P(ReaderTest, TheFocusAReaderIsToldOfIsTheGamesAndKeysStillPlay) {
       WaitForWindow(testing_support::kBoardTitle,
                     [&](const std::vector<Node>& items) { return focused(items) == "Lampe 1"; });
   EXPECT_EQ(focused(board), "Lampe 1") << "Tab gives Lampe 1 the focus";
-  browser_.Key("ArrowRight");
+  browser_.Key("ArrowDown");
   board = WaitForWindow(testing_support::kBoardTitle, [&](const std::vector<Node>& items) {
     return focused(items) == "Lampe 2";
   });
