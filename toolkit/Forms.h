@@ -265,6 +265,7 @@ class TForm : public TComponent, private backend::WindowEvents {
   // Reader presses accepted and not yet carried out, in the order they came; one a turn.
   std::deque<std::size_t> reader_presses_;
   int reader_press_call_ = 0;
+  int focus_tell_call_ = 0;
   // What readers were last told of each on/off control; the form's news since then.
   std::map<const TControl*, bool> told_on_;
   bool shows_news_ = false;

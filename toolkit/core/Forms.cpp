@@ -92,6 +92,7 @@ TForm::~TForm() {
   if (Application->keyboard_form_ == this) Application->keyboard_form_ = nullptr;
   if (window_focused_) --Application->keyboard_windows_;
   if (reader_press_call_ != 0) backend::Platform().Cancel(reader_press_call_);
+  if (focus_tell_call_ != 0) backend::Platform().Cancel(focus_tell_call_);
   if (Application->active_form_ == this) Application->active_form_ = nullptr;
   // The controls go first, while the window they paint on still exists.
   DestroyComponents();
@@ -444,6 +445,18 @@ void TForm::FocusChanged(bool focused) {
   for (TForm* form : {before, this}) {
     if (form == nullptr) continue;
     if (TControl* active = form->ActiveControl()) form->InvalidateRect(FocusRingArea(*active));
+  }
+  // Told again now that the window has the keyboard: a reader passes over the focus of a window
+  // that is not the active one, as this one was when F6 or a click gave its control the focus.
+  // At the next turn, after the platform has told of the window's own focus, which a reader
+  // would otherwise take for the later news.
+  if (focused && HasKeyboard() && ActiveControl() != nullptr && focus_tell_call_ == 0) {
+    focus_tell_call_ = backend::Platform().CallLater(0, [this] {
+      focus_tell_call_ = 0;
+      if (TControl* active = HasKeyboard() ? ActiveControl() : nullptr) {
+        ReaderChanged(*active, backend::AccessibleChange::Focus);
+      }
+    });
   }
 }
 
