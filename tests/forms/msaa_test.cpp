@@ -244,6 +244,9 @@ TEST_F(MsaaTest, TheBoardReadsAsLampenringWithSevenToggleLampsItsTaskAndEnde) {
   EXPECT_EQ(V_I4(&next), children.at(1).id);
 }
 
+// EVENT_OBJECT_LIVEREGIONCHANGED, which MinGW's headers may lack.
+constexpr DWORD kLiveRegionChanged = 0x8019;
+
 // The events of a window's client a reader's hook hears while it lives: which event, of which
 // child. Heard as the loop turns.
 class Listener {
@@ -251,7 +254,7 @@ class Listener {
   explicit Listener(HWND window) {
     heard_.clear();
     window_ = window;
-    hook_ = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_STATECHANGE, nullptr, Hear,
+    hook_ = SetWinEventHook(EVENT_OBJECT_SHOW, kLiveRegionChanged, nullptr, Hear,
                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     EXPECT_NE(hook_, nullptr);
   }
@@ -413,6 +416,49 @@ TEST_F(MsaaTest, AnObjectHeldPastItsFormAnswersThatItIsGone) {
   EXPECT_EQ(fetched, static_cast<ULONG>(shown - 2)) << "the children after the first two";
   EXPECT_EQ(rest->Skip(1), S_FALSE) << "none left";
   rest->Release();
+}
+
+// F6 gives the pattern disc the foreground and the keyboard focus, which readers follow: the
+// board no longer says it has the focus, the pattern disc's "neues Muster" does. What the game
+// tells of its own accord (the disc that appeared, the pattern) is an alert child whose change is
+// a live region's.
+TEST_F(MsaaTest, F6MovesTheForegroundAndTheFocusAndTheNewsIsALiveRegion) {
+  const Listener listener(Window(Board()));
+  EnterPatternStage();
+  Object board;
+  Take(Board(), board);
+  const auto newsOf = [](IAccessible* object) {
+    Read found;
+    for (const Read& child : Children(object)) {
+      if (child.role == ROLE_SYSTEM_ALERT) found = child;
+    }
+    return found;
+  };
+  Read news;
+  EXPECT_TRUE(TurnUntil([&] { return !(news = newsOf(board.get())).name.empty(); }));
+  EXPECT_NE(news.name.find("„Muster“ ist erschienen, F6 wechselt dorthin."), std::string::npos)
+      << news.name;
+  EXPECT_NE(news.name.find("Muster: Lampe "), std::string::npos) << "the pattern: " << news.name;
+  Driver().ProcessEvents();
+  EXPECT_TRUE(listener.Heard(kLiveRegionChanged, news.id)) << "the news is a live region's";
+  EXPECT_EQ(board->accDoDefaultAction(Child(news.id)), DISP_E_MEMBERNOTFOUND);
+
+  HWND disc = Window(Pattern());
+  Driver().Key(Board(), toolkit::TKey::F6);
+  EXPECT_TRUE(TurnUntil([&] { return GetForegroundWindow() == disc && GetFocus() == disc; }))
+      << "F6 gives the pattern disc the foreground and the focus";
+  Object pattern;
+  Take(Pattern(), pattern);
+  VARIANT focus;
+  VariantInit(&focus);
+  ASSERT_EQ(pattern->get_accFocus(&focus), S_OK);
+  ASSERT_EQ(V_VT(&focus), VT_I4);
+  EXPECT_EQ(Name(pattern.get(), V_I4(&focus)), "neues Muster");
+  EXPECT_EQ(Long(&IAccessible::get_accState, board.get(), CHILDID_SELF) & STATE_SYSTEM_FOCUSED, 0)
+      << "only one window says it has the focus";
+  VARIANT none;
+  VariantInit(&none);
+  EXPECT_EQ(board->get_accFocus(&none), S_FALSE) << "no control of the board has it";
 }
 
 }  // namespace

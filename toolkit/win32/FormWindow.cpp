@@ -175,6 +175,16 @@ FormWindow* FormWindow::Of(HWND hwnd) {
 
 // -- the window as the core sees it ---------------------------------------------------------------
 
+void FormWindow::TakeKeyboard() {
+  HWND hwnd = Hwnd();
+  // Asked for by the program (F6, a click on a disc whose window clicks do not activate): the
+  // foreground and the keyboard focus, which readers follow. A window that belongs to another
+  // takes them too, though no click gives them to it.
+  SetForegroundWindow(hwnd);
+  SetActiveWindow(hwnd);
+  SetFocus(hwnd);
+}
+
 void FormWindow::SetVisible(bool visible) {
   if (!visible) {
     if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
