@@ -193,7 +193,7 @@ class TForm : public TComponent, private backend::WindowEvents {
   // Tells the platform's screen readers that something of a control changed.
   void ReaderChanged(const TControl& control, backend::AccessibleChange change);
   // After a modal message: reader presses accepted before it was opened go on.
-  void ResumeReaderPresses();
+  void ReaderPressesResume();
   // What a reader is told the form says (its text shown), as one line: its visible static
   // texts in reading order.
   [[nodiscard]] std::string ReaderDescription() const;
@@ -225,7 +225,7 @@ class TForm : public TComponent, private backend::WindowEvents {
   std::vector<backend::AccessibleItem> ReaderItems() override;
   bool ReaderPress(std::size_t id) override;
   [[nodiscard]] TControl* Pressable(std::size_t id) const;
-  void RunReaderPress();
+  void ReaderPressNext();
   // What a reader is told of its own accord (ReaderNews.h): what changed of the form's on/off
   // controls since it was last told, that it appeared. Gathered, and told at the next turn.
   void NoteReaderNews(const TControl& control);

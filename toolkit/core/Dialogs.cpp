@@ -76,7 +76,7 @@ int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Bu
   // pressed gets them now, so that nothing goes on as if its button were still held.
   for (TForm* form : Application->Forms()) {
     form->EndPressesNoLongerHeld();
-    form->ResumeReaderPresses();
+    form->ReaderPressesResume();
   }
   return chosen >= 0 && chosen < static_cast<int>(results.size())
              ? results.at(static_cast<std::size_t>(chosen))

@@ -559,26 +559,26 @@ bool TForm::ReaderPress(std::size_t id) {
   // press opens a message that runs until the player closes it. Every press accepted is carried
   // out, in order, each in a turn of its own, however quickly they came.
   reader_presses_.push_back(id);
-  ResumeReaderPresses();
+  ReaderPressesResume();
   return true;
 }
 
-void TForm::ResumeReaderPresses() {
+void TForm::ReaderPressesResume() {
   if (reader_presses_.empty() || reader_press_call_ != 0) return;
   reader_press_call_ = backend::Platform().CallLater(0, [this] {
     reader_press_call_ = 0;
-    RunReaderPress();
+    ReaderPressNext();
   });
 }
 
-void TForm::RunReaderPress() {
-  // A message opened by the press before: the rest waits for it to close (ResumeReaderPresses).
+void TForm::ReaderPressNext() {
+  // A message opened by the press before: the rest waits for it to close (ReaderPressesResume).
   if (reader_presses_.empty() || Application->ModalMessageOpen()) return;
   const std::size_t id = reader_presses_.front();
   reader_presses_.pop_front();
   // The next one's turn is asked for first: a message this press opens runs the loop, and the
   // next waits for it to close.
-  ResumeReaderPresses();
+  ReaderPressesResume();
   if (TControl* control = Pressable(id)) PressWithKeys(*control);
 }
 

@@ -184,6 +184,16 @@ void FormWindow::AccessibleChanged(std::size_t /*id*/, backend::AccessibleChange
   SendReaderItems();
 }
 
+void FormWindow::TakeKeyboard() {
+  // The reader elements first, so that the focus goes to the control's element.
+  SendReaderItems();
+  lr_window_focus(id_);
+}
+
+void FormWindow::Announce(const std::string& text) {
+  lr_news(text.c_str());
+}
+
 void FormWindow::PaintPending() {
   if (!visible_) return;
   // A caption's new words come with no change of their own, and the window's keyboard focus as

@@ -306,6 +306,31 @@ var LibraryLampenring = {
       c.focus({preventScroll: true});
     }
   },
+  lr_window_focus__deps: ['$LR'],
+  lr_window_focus: function(id) {
+    // The page's focus goes with the keys, to the element of the control that has them, and a
+    // reader's with it.
+    var w = LR.windows[id];
+    if (w && !w.canvas.hidden) (w.focused || w.canvas).focus({preventScroll: true});
+  },
+  lr_news__deps: ['$LR'],
+  lr_news: function(text) {
+    // A polite live region beside the discs: a reader says what is put into it when it has
+    // finished what it is saying. A new paragraph each time, so that the same words told again
+    // are told again.
+    var news = document.getElementById('lampenring-news');
+    if (!news) {
+      news = document.createElement('div');
+      news.id = 'lampenring-news';
+      news.setAttribute('role', 'status');
+      news.setAttribute('aria-live', 'polite');
+      news.setAttribute('aria-atomic', 'true');
+      document.body.appendChild(news);
+    }
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(text);
+    news.replaceChildren(line);
+  },
   lr_window_layer__deps: ['$LR'],
   lr_window_layer: function(id, layer) { LR.windows[id].canvas.style.zIndex = String(layer); },
   lr_window_cursor__deps: ['$LR'],

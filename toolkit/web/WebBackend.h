@@ -88,6 +88,8 @@ class FormWindow final : public backend::NativeWindow {
   void StandForApplication(const std::string& title) override;
   void BelongTo(backend::NativeWindow& /*main*/) override {}
   void AccessibleChanged(std::size_t id, backend::AccessibleChange change) override;
+  void TakeKeyboard() override;
+  void Announce(const std::string& text) override;
 
   [[nodiscard]] int Id() const { return id_; }
   [[nodiscard]] TCursor ShownCursor() const { return cursor_; }
@@ -213,6 +215,10 @@ void lr_window_size(int id, int width, int height);
 void lr_window_move(int id, int x, int y);
 void lr_window_visible(int id, int visible);
 void lr_window_layer(int id, int layer);
+// The page's keyboard focus to the window (to its reader element of the focused control).
+void lr_window_focus(int id);
+// What the game tells readers of its own accord, into the page's polite live region.
+void lr_news(const char* text);
 void lr_window_cursor(int id, const char* css);
 void lr_window_label(int id, const char* text);
 void lr_window_put(int id, const std::uint32_t* rgba, int x, int y, int width, int height);

@@ -311,6 +311,59 @@ TEST_P(ReaderTest, TheFocusAReaderIsToldOfIsTheGamesAndKeysStillPlay) {
   EXPECT_EQ(focused(board), "Lampe 2");
 }
 
+// What a press changed, the disc that appeared and its pattern go to the page's polite live
+// region, which a reader says whatever has the focus; F6 takes the page's focus, and a reader's,
+// to "neues Muster" on the pattern disc, and back.
+TEST_P(ReaderTest, PressesAndThePatternAreToldInALiveRegionAndF6TakesTheFocusAlong) {
+  const auto news = [&] {
+    return browser_
+        .Run(R"(const n = document.getElementById('lampenring-news');
+                return n ? n.getAttribute('aria-live') + ': ' + n.textContent : '';)")
+        .get<std::string>();
+  };
+  const auto waitForNews = [&](const std::string& part) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (news().find(part) == std::string::npos && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return news();
+  };
+  browser_.Key("Tab");
+  browser_.Key(" ");
+  EXPECT_EQ(waitForNews("Lampe 7"), "polite: Lampe 1 an, Lampe 2 an und Lampe 7 an.");
+  for (int lamp = 1; lamp < 7; ++lamp) {
+    browser_.Key("Tab");
+    browser_.Key(" ");
+  }
+  ASSERT_TRUE(browser_.WaitFor("return document.querySelector('dialog[open]') !== null;") == true)
+      << "the all-lit message";
+  browser_.Key("Enter");
+  const std::string appeared = waitForNews("erschienen");
+  EXPECT_NE(appeared.find("„Muster“ ist erschienen, F6 wechselt dorthin. Muster: Lampe "),
+            std::string::npos)
+      << appeared;
+
+  // The innermost node that says it has the focus (the page's own says so too).
+  const auto focusedName = [&] {
+    std::string name;
+    for (const Node& n : Tree()) {
+      if (n.focused && n.role != "RootWebArea") name = n.name;
+    }
+    return name;
+  };
+  browser_.Key("F6");
+  EXPECT_TRUE(browser_.WaitFor("return document.activeElement.textContent === 'neues Muster';") ==
+              true)
+      << "the page's focus on neues Muster";
+  EXPECT_EQ(focusedName(), "neues Muster") << "and the reader's";
+  browser_.Key("Tab");
+  EXPECT_TRUE(browser_.WaitFor("return document.activeElement.textContent === 'Lampe 1';") == true)
+      << "the pattern's lamps take the focus, in ring order";
+  browser_.Key("F6");
+  EXPECT_TRUE(browser_.WaitFor("return document.activeElement.textContent === 'Lampe 7';") == true)
+      << "back on the board's lamp pressed last";
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, ReaderTest,
                          ::testing::Values("lampenring.html", "checked/lampenring.html"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
