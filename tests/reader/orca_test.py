@@ -8,8 +8,12 @@
 # says, as the player learns it. Run inside a session bus of its own (dbus-run-session), with a
 # private X server, openbox, the accessibility bus, and speech-dispatcher's dummy output; under
 # de_DE.UTF-8 where the machine has it (Orca's own words follow the locale; the game's are
-# checked). Every wait ends on a line Orca says, or on the game's end.
+# checked). Every wait ends on a line Orca says, or on the game's end. With --page, the same game
+# on the page, served on 127.0.0.1, in a headed Chromium that speaks to readers.
 #   orca_test.py LAMPENRING LAYOUT.json
+#   orca_test.py --page SITE LAYOUT.json
+import functools
+import http.server
 import json
 import os
 import pty
@@ -151,9 +155,29 @@ def german_available():
     return any(name.lower().replace("-", "") in ("de_de.utf8",) for name in said)
 
 
+class Site:
+    """The page's folder served on 127.0.0.1, on a port of its own, while the test runs."""
+
+    def __init__(self, folder):
+        handler = functools.partial(Quiet, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = "http://127.0.0.1:%d/lampenring.html" % self.server.server_address[1]
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript"})
+
+    def log_message(self, *args):
+        pass
+
+
 def main():
-    game_path = sys.argv[1]
-    with open(sys.argv[2], encoding="utf-8") as data:
+    page = sys.argv[1] == "--page"
+    args = sys.argv[2:] if page else sys.argv[1:]
+    game_path = args[0]
+    with open(args[1], encoding="utf-8") as data:
         known = json.load(data)["texts"]
     work = tempfile.mkdtemp(prefix="lampenring-orca-")
     runtime = os.path.join(work, "runtime")
@@ -207,7 +231,17 @@ def main():
             return speech.wait_for(wanted, at, what)
 
         at = speech.mark()
-        game = subprocess.Popen([game_path], env=env)
+        if page:
+            site = Site(game_path)
+            # Headed, as a player's browser is, and speaking to readers from the start.
+            game = subprocess.Popen(
+                ["chromium", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
+                 "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
+                 "--user-data-dir=" + work + "/chromium", "--window-size=1280,1000",
+                 "--app=" + site.url], env=env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+        else:
+            game = subprocess.Popen([game_path], env=env)
         started.append(game)
         # The board's name, then the task, the first thing the game tells.
         speech.wait_for(lambda w: known["boardTitle"] in w, at, "the board's name")
@@ -254,7 +288,12 @@ def main():
         key("F6", lambda w: "neues Muster" in w, "neues Muster after F6")
         key("Tab", lambda w: w.startswith("Lampe 1 "), "the pattern's Lampe 1")
         key("Tab", lambda w: w.startswith("Lampe 2 "), "the pattern's Lampe 2")
-        key("F6", lambda w: w.startswith("Lampe 7 "), "the board's Lampe 7 again after F6")
+        if page:
+            # Chromium tells Orca of no focus moving back into a group it left: Orca says the
+            # key, and Tab below shows where the focus is.
+            key("F6", lambda w: w.startswith("F6"), "the key F6")
+        else:
+            key("F6", lambda w: w.startswith("Lampe 7 "), "the board's Lampe 7 again after F6")
 
         # The pattern, built from what was heard: Tab round the ring ("Ende" after Lampe 7).
         lit = set()
@@ -293,12 +332,16 @@ def main():
             name = "Lampe %d" % (at_lamp + 1) if at_lamp < 7 else "Ende"
             if key("Tab", lambda w, n=name: w.startswith(n), name) is None:
                 return
-        subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
-        try:
-            code = game.wait(PATIENCE)
-        except subprocess.TimeoutExpired:
-            code = None
-        check(code == 0, "Ende ends the game with exit code 0: %s" % code)
+        if page:
+            # The page cannot close itself: it says that the game is over, and offers another.
+            key("Return", lambda w: "Noch einmal spielen" in w, "the page's end")
+        else:
+            subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
+            try:
+                code = game.wait(PATIENCE)
+            except subprocess.TimeoutExpired:
+                code = None
+            check(code == 0, "Ende ends the game with exit code 0: %s" % code)
 
         # Each message said once, its words apart from its title.
         said = speech.lines()

@@ -446,7 +446,7 @@ var LibraryLampenring = {
     name.id = 'lampenring-message-title-' + serial;
     dialog.setAttribute('aria-labelledby', name.id);
     // A message box: a reader says its title and its words the moment it opens.
-    dialog.setAttribute('role', 'alertdialog');
+    dialog.setAttribute('role', 'dialog');
     var close = document.createElement('button');
     close.type = 'button';
     close.className = 'lampenring-close';

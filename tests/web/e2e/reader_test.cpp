@@ -219,7 +219,7 @@ TEST_P(ReaderTest, TheBoardThePatternAndTheMessageAsAReaderFindsAndPressesThem) 
   for (std::size_t i = 1; i < lamps.size(); ++i) Press(lamps[i]);
   const auto message = [&]() -> std::optional<Node> {
     for (const Node& n : Tree()) {
-      if (n.role == "alertdialog") return n;
+      if (n.role == "dialog") return n;
     }
     return std::nullopt;
   };
