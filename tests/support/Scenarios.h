@@ -278,6 +278,45 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   EXPECT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
 }
 
+// Keys and mouse together: a click gives the keys' focus to the lamp it pressed, without the ring;
+// the keys then go on from there, the arrows the way they point on the screen (Right along the
+// ring's bottom as along its top), Tab in ring order.
+TYPED_TEST_P(Scenario, AClickGivesTheKeysToTheLampItPressedAndTheArrowsGoTheWayTheyPoint) {
+  TypeParam s;
+  Screen& x = s.TheScreen();
+  // Left of a lamp (0 for Shape2), on the focus ring round it.
+  const auto ringed = [&](int lamp) {
+    const Point centre = kBoardLamps.at(static_cast<std::size_t>(lamp));
+    return s.Lamp(s.Board(), {centre.x - 54, centre.y}) == 0x000000U;
+  };
+  s.ClickAt(s.Board(), kBoardLamps.at(2));  // Shape4, at the ring's bottom left
+  ASSERT_TRUE(s.WaitForBoard(RingMask(2)));
+  EXPECT_FALSE(ringed(2)) << "no ring after a click";
+  ASSERT_TRUE(s.WaitForBoardKeys());
+  // Space presses the lamp clicked, not one focused before.
+  x.Key("space");
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "Space pressed the lamp the click gave the focus";
+  EXPECT_TRUE(WaitUntil([&] { return ringed(2); })) << "the ring round it, once a key is used";
+  struct Step {
+    const char* key;
+    int lamp;  // where the ring is after it
+  };
+  const Step steps[] = {
+      {"Right", 3},  // along the bottom, to the right: Shape5
+      {"Up", 4},     // up the right side: Shape6
+      {"Right", 4},  // the ring's rightmost lamp: nothing further right
+      {"Tab", 5},    // Tab in ring order: Shape7
+      {"Left", 6},   // along the top, to the left: Shape8
+      {"Down", 0},   // Shape2
+  };
+  for (const Step& step : steps) {
+    x.Key(step.key);
+    EXPECT_TRUE(WaitUntil([&] { return ringed(step.lamp); }))
+        << "after " << step.key << " the ring round Shape" << step.lamp + 2;
+  }
+  EXPECT_EQ(s.Pattern(s.Board(), kBoardLamps), 0U) << "moving the focus presses nothing";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The discs as windows
 
@@ -382,8 +421,9 @@ REGISTER_TYPED_TEST_SUITE_P(Scenario, StartsWithTheBoardAloneCentredInItsExactCo
                             APressSwitchesTheLampAndItsTwoNeighboursWithAnyButton,
                             PlaysThroughBothStagesWithTheMessagesWhereTheyBelong,
                             ThePressThatOpenedAMessageEndsWithIt, EndeEndsTheGameWithExitCodeZero,
-                            AWholeGameIsPlayedWithTheKeysAlone, OnlyTheDiscIsDrawnAndHit,
-                            ALeftDragMovesTheDiscAlongThePointersPath,
+                            AWholeGameIsPlayedWithTheKeysAlone,
+                            AClickGivesTheKeysToTheLampItPressedAndTheArrowsGoTheWayTheyPoint,
+                            OnlyTheDiscIsDrawnAndHit, ALeftDragMovesTheDiscAlongThePointersPath,
                             OtherButtonsAndOtherControlsDoNotDrag);
 
 }  // namespace testing_support
