@@ -188,6 +188,7 @@ def main():
                XDG_CONFIG_HOME=work + "/config", XDG_DATA_HOME=work + "/data",
                LANG=language, LC_ALL=language, LANGUAGE="")
     env.pop("NO_AT_BRIDGE", None)
+    os.environ.update(env)  # pyatspi looks at the page on the test's own bus and display
     # speech-dispatcher's dummy output, which loads only with libao where there is no PulseAudio.
     os.makedirs(work + "/config/speech-dispatcher")
     with open(work + "/config/speech-dispatcher/speechd.conf", "w", encoding="utf-8") as conf:
@@ -205,6 +206,7 @@ def main():
     os.close(write)
     with os.fdopen(read) as pipe:
         env["DISPLAY"] = ":" + pipe.readline().strip()
+    os.environ["DISPLAY"] = env["DISPLAY"]
     started = []
     speech = Speech(work + "/orca.log")
     game = None
@@ -237,6 +239,8 @@ def main():
             game = subprocess.Popen(
                 ["chromium", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
                  "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
+                 # Its offer to translate the page would take the keys first.
+                 "--disable-features=Translate",
                  "--user-data-dir=" + work + "/chromium", "--window-size=1280,1000",
                  "--app=" + site.url], env=env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL)
@@ -333,8 +337,11 @@ def main():
             if key("Tab", lambda w, n=name: w.startswith(n), name) is None:
                 return
         if page:
-            # The page cannot close itself: it says that the game is over, and offers another.
-            key("Return", lambda w: "Noch einmal spielen" in w, "the page's end")
+            # The page cannot close itself: it says that the game is over and offers another
+            # game, with the keys on that button, which Orca takes over without a word at times:
+            # that button is looked for in the reader's tree.
+            subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
+            check(wait_until(lambda: page_ended(speech)), "the page says the game is over")
         else:
             subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
             try:
@@ -372,6 +379,31 @@ def main():
         subprocess.run(["pkill", "-f", runtime + "/at-spi"])
         subprocess.run(["pkill", "-u", str(os.getuid()), "-f", "speech-dispatcher.*" + work])
         subprocess.run(["rm", "-rf", work])
+
+
+def wait_until(condition):
+    end = time.monotonic() + PATIENCE
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def page_ended(speech):
+    if any("Noch einmal spielen" in w for w in speech.lines()):
+        return True
+    import pyatspi
+
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.name != "Chromium":
+            continue
+        found = pyatspi.findDescendant(app, lambda a: a is not None and
+                                       a.name == "Noch einmal spielen" and
+                                       a.getState().contains(pyatspi.STATE_SHOWING))
+        if found is not None:
+            return True
+    return False
 
 
 def enable(bus):

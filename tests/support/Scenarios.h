@@ -317,6 +317,25 @@ TYPED_TEST_P(Scenario, AClickGivesTheKeysToTheLampItPressedAndTheArrowsGoTheWayT
   EXPECT_EQ(s.Pattern(s.Board(), kBoardLamps), 0U) << "moving the focus presses nothing";
 }
 
+// A key held down presses once, as a held mouse button does, however long the keyboard repeats
+// it: the lamps do not flicker, and the press is counted once.
+TYPED_TEST_P(Scenario, AKeyHeldDownPressesOnce) {
+  TypeParam s;
+  Screen& x = s.TheScreen();
+  ASSERT_TRUE(s.WaitForBoardKeys());
+  x.Key("Tab");
+  x.HoldKey("space", 10);
+  EXPECT_TRUE(s.WaitForBoard(RingMask(0))) << "Space held on Shape2 pressed it";
+  x.Key("Down");
+  x.HoldKey("Return", 10);
+  // What came after the held keys has arrived once the second press shows: each pressed once.
+  EXPECT_TRUE(s.WaitForBoard(RingMask(0) ^ RingMask(1))) << "Return held on Shape3 pressed it once";
+  x.Key("Tab");
+  x.Key("space");
+  EXPECT_TRUE(s.WaitForBoard(RingMask(0) ^ RingMask(1) ^ RingMask(2)))
+      << "a key pressed after them presses as before";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The discs as windows
 
@@ -423,7 +442,8 @@ REGISTER_TYPED_TEST_SUITE_P(Scenario, StartsWithTheBoardAloneCentredInItsExactCo
                             ThePressThatOpenedAMessageEndsWithIt, EndeEndsTheGameWithExitCodeZero,
                             AWholeGameIsPlayedWithTheKeysAlone,
                             AClickGivesTheKeysToTheLampItPressedAndTheArrowsGoTheWayTheyPoint,
-                            OnlyTheDiscIsDrawnAndHit, ALeftDragMovesTheDiscAlongThePointersPath,
+                            AKeyHeldDownPressesOnce, OnlyTheDiscIsDrawnAndHit,
+                            ALeftDragMovesTheDiscAlongThePointersPath,
                             OtherButtonsAndOtherControlsDoNotDrag);
 
 }  // namespace testing_support

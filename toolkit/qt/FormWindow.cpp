@@ -360,15 +360,25 @@ TKey ToKey(int key) {
 bool FormWindow::event(QEvent* event) {
   // Every key goes to the form first, Tab included, which Qt would otherwise keep for moving
   // between widgets of its own; what the form has no use for is Qt's.
+  if (event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    released_ = {key->key(), key->timestamp()};
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // X repeats a held key as a release and a press at one and the same time of the server's;
+    // Qt says so only when it finds the press queued already as it takes the release.
+    const bool repeat = key->isAutoRepeat() ||
+                        (released_ && key->timestamp() != 0 && released_->first == key->key() &&
+                         released_->second == key->timestamp());
+    released_.reset();
     TShiftState shift = 0;
     if (key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab) {
       shift |= ssShift;
     }
     if (key->modifiers().testFlag(Qt::AltModifier)) shift |= ssAlt;
     if (key->modifiers().testFlag(Qt::ControlModifier)) shift |= ssCtrl;
-    if (events_.KeyDown(ToKey(key->key()), shift, key->isAutoRepeat())) {
+    if (events_.KeyDown(ToKey(key->key()), shift, repeat)) {
       key->accept();
       return true;
     }

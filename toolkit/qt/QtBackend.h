@@ -158,6 +158,8 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
   QTimer grab_release_;
   QRect painted_;
   QString news_;
+  // The key last let go of and when: the press of a repeat comes at that very time.
+  std::optional<std::pair<int, quint64>> released_;
 };
 
 // -- start-up (Startup.cpp) -------------------------------------------------------------------
