@@ -315,6 +315,20 @@ TEST_F(MsaaTest, AReadersPressSwitchesTheLampAndItsNeighboursAndTellsOfTheirStat
   EXPECT_EQ(board->get_accName(Child(1000), &none), E_INVALIDARG) << "no such child";
 }
 
+// A reader's presses that come quicker than the game's turns are each a press, in order: none is
+// lost while the answer to the reader was S_OK.
+TEST_F(MsaaTest, QuickPressesOfAReaderAreEachCarriedOutInOrder) {
+  Object board;
+  Take(Board(), board);
+  const std::vector<Read> lamps = Lamps(Children(board.get()));
+  ASSERT_EQ(lamps.size(), 7U);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(board->accDoDefaultAction(Child(lamps[0].id)), S_OK);
+  ASSERT_EQ(board->accDoDefaultAction(Child(lamps[1].id)), S_OK);
+  EXPECT_TRUE(TurnUntil([] { return unit1::KLICK == 6; })) << "six presses: " << unit1::KLICK;
+  // Lampe 1 five times (once, as far as the lamps go), then Lampe 2.
+  EXPECT_EQ(BoardPattern(), 0b1000011U ^ 0b0000111U);
+}
+
 TEST_F(MsaaTest, TheKeyboardFocusIsReadAndToldAsItMoves) {
   Object board;
   Take(Board(), board);

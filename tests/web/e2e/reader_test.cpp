@@ -273,6 +273,27 @@ TEST_P(ReaderTest, TheBoardThePatternAndTheMessageAsAReaderFindsAndPressesThem) 
             std::set<std::string>{});
 }
 
+// A reader's presses that come in one task of the page (two clicks on a lamp's element) are each
+// a press, in order.
+TEST_P(ReaderTest, QuickPressesOfAReaderAreEachCarriedOutInOrder) {
+  const std::vector<Node> lamps = Lamps(WaitForWindow(
+      testing_support::kBoardTitle, [](const std::vector<Node>& items) { return !items.empty(); }));
+  ASSERT_EQ(lamps.size(), 7U);
+  const nlohmann::json first =
+      browser_.DevTools("DOM.resolveNode", {{"backendNodeId", lamps[0].dom}})["object"];
+  browser_.DevTools("Runtime.callFunctionOn",
+                    {{"objectId", first["objectId"]},
+                     {"functionDeclaration",
+                      "function() { for (let i = 0; i < 5; ++i) this.click(); "
+                      "this.parentNode.children[1].click(); }"}});
+  // Lampe 1 five times (once, as far as the lamps go), then Lampe 2: Lampe 3 and Lampe 7 lit.
+  const std::vector<Node> board =
+      WaitForWindow(testing_support::kBoardTitle, [](const std::vector<Node>& items) {
+        return Lit(items) == std::set<std::string>{"Lampe 3", "Lampe 7"};
+      });
+  EXPECT_EQ(Lit(board), (std::set<std::string>{"Lampe 3", "Lampe 7"}));
+}
+
 // The keys play as before while the page's focus is on a reader's element, and the focus a
 // reader is told of is the game's: it follows the game's, and goes back to it when a reader puts
 // it elsewhere.
