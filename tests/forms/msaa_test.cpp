@@ -329,6 +329,25 @@ TEST_F(MsaaTest, QuickPressesOfAReaderAreEachCarriedOutInOrder) {
   EXPECT_EQ(BoardPattern(), 0b1000011U ^ 0b0000111U);
 }
 
+// While a message has the game, a reader's press fails, and is not carried out later either.
+TEST_F(MsaaTest, AReadersPressWhileAMessageIsOpenFailsAndIsNeverCarriedOut) {
+  Object board;
+  Take(Board(), board);
+  const std::vector<Read> lamps = Lamps(Children(board.get()));
+  ASSERT_EQ(lamps.size(), 7U);
+  HRESULT during = S_OK;
+  {
+    DialogCloser closer;
+    closer.whileOpen = [&] { during = board->accDoDefaultAction(Child(lamps[0].id)); };
+    for (toolkit::TShape* lamp : Board().Lamps()) ClickLamp(lamp);
+    ASSERT_EQ(closer.Seen().size(), 1U) << "the all-lit message";
+  }
+  EXPECT_EQ(during, E_FAIL);
+  Driver().ProcessEvents();
+  EXPECT_EQ(BoardPattern(), 0U) << "the refused press never came";
+  EXPECT_EQ(unit1::KLICK, 0);
+}
+
 TEST_F(MsaaTest, TheKeyboardFocusIsReadAndToldAsItMoves) {
   Object board;
   Take(Board(), board);

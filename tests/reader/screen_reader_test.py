@@ -147,6 +147,13 @@ def main():
             return
         said = [c.name for c in children(alert) if c.getRoleName() == "label"]
         check(said == [known["allLitText"][7]], "the message's text: %s" % said)
+        # While the message has the game, a reader's press of a lamp is refused, and never
+        # carried out later: the board is found cleared below.
+        try:
+            refused = not lamps[0].queryAction().doAction(0)
+        except (GLib.Error, NotImplementedError):
+            refused = True
+        check(refused, "a reader's press while the message is open is refused")
         ok = next(c for c in pyatspi.findAllDescendants(alert, lambda a: a.getRoleName() == "push button"))
         ok.queryAction().doAction(0)
 
