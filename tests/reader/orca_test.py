@@ -194,6 +194,15 @@ def main():
     with open(work + "/config/speech-dispatcher/speechd.conf", "w", encoding="utf-8") as conf:
         conf.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n'
                    'AudioOutputMethod "libao"\n')
+    # Orca's settings as a new user's, but for reading a page out as it loads: a player may like
+    # that, but Orca's place in the page would then be on a lamp before Tab reaches it, and Tab
+    # there says nothing.
+    os.makedirs(work + "/data/orca")
+    with open(work + "/data/orca/user-settings.conf", "w", encoding="utf-8") as prefs:
+        json.dump({"general": {"sayAllOnLoad": False}, "pronunciations": {}, "keybindings": {},
+                   "profiles": {"default": {"profile": ["Default", "default"],
+                                            "sayAllOnLoad": False, "pronunciations": {},
+                                            "keybindings": {}}}}, prefs)
     # Orca refuses to start beside another Orca of the same user, and would kill it to start.
     others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                             capture_output=True, text=True).stdout.split()
@@ -235,11 +244,14 @@ def main():
         at = speech.mark()
         if page:
             site = Site(game_path)
+            # Its offer to translate the page would come first, as an alert, and take the keys.
+            os.makedirs(work + "/chromium/Default")
+            with open(work + "/chromium/Default/Preferences", "w", encoding="utf-8") as prefs:
+                json.dump({"translate": {"enabled": False}}, prefs)
             # Headed, as a player's browser is, and speaking to readers from the start.
             game = subprocess.Popen(
                 ["chromium", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
                  "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
-                 # Its offer to translate the page would take the keys first.
                  "--disable-features=Translate",
                  "--user-data-dir=" + work + "/chromium", "--window-size=1280,1000",
                  "--app=" + site.url], env=env, stdout=subprocess.DEVNULL,
