@@ -196,7 +196,7 @@ class TForm : public TComponent, private backend::WindowEvents {
   void ReaderPressesResume();
   // What a reader is told the form says (its text shown), as one line: its visible static
   // texts in reading order.
-  [[nodiscard]] std::string ReaderDescription() const;
+  [[nodiscard]] std::string ReaderDescription() const override;
 
  protected:
   // A form class publishes its control fields and handlers here.

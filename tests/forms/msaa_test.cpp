@@ -191,6 +191,10 @@ TEST_F(MsaaTest, TheBoardReadsAsLampenringWithSevenToggleLampsItsTaskAndEnde) {
   Take(Board(), board);
   EXPECT_EQ(Name(board.get(), CHILDID_SELF), "Lampenring");
   EXPECT_EQ(Long(&IAccessible::get_accRole, board.get(), CHILDID_SELF), ROLE_SYSTEM_CLIENT);
+  BSTR task = nullptr;
+  ASSERT_EQ(board->get_accDescription(Child(CHILDID_SELF), &task), S_OK);
+  EXPECT_EQ(Utf8(task), "Schalte mit sieben Klicks alle Lampen an!") << "the board says its task";
+  SysFreeString(task);
 
   const std::vector<Read> children = Children(board.get());
   const std::vector<Read> lamps = Lamps(children);
@@ -390,6 +394,8 @@ TEST_F(MsaaTest, TheTaskTextIsToldHiddenAsThePatternStageBegins) {
   EXPECT_TRUE(std::none_of(children.begin(), children.end(), [](const Read& c) {
     return c.role == ROLE_SYSTEM_STATICTEXT;
   })) << "no text among the children";
+  BSTR task = nullptr;
+  EXPECT_EQ(board->get_accDescription(Child(CHILDID_SELF), &task), S_FALSE) << "nor a task";
   EXPECT_EQ(Lamps(children).size(), 7U);
 }
 

@@ -103,6 +103,8 @@ def main():
         board = wait_until(lambda: next((w for w in children(app) if w.name == known["boardTitle"]
                                          and "showing" in states(w)), None))
         check(board is not None, "the board's window is called %s" % known["boardTitle"])
+        check(board.description == "Schalte mit sieben Klicks alle Lampen an!",
+              "the board's description is its task: %r" % board.description)
         items = children(board)
         lamps = [c for c in items if c.getRoleName() == "check box"]
         check([c.name for c in lamps] == ["Lampe %d" % n for n in range(1, 8)],

@@ -87,6 +87,8 @@ class WindowEvents {
   // The form as a screen reader sees it: its name, and the controls that have something to say
   // to a reader (shown, with a role), bottom first.
   [[nodiscard]] virtual std::string ReaderName() = 0;
+  // What the window says, for a reader to read as its description: its texts shown (the task).
+  [[nodiscard]] virtual std::string ReaderDescription() const = 0;
   [[nodiscard]] virtual std::vector<AccessibleItem> ReaderItems() = 0;
   // A reader's "press" of an item: what Space does with it focused, at a later turn of the
   // event loop, after every press accepted before it. False when it is refused (the item is not

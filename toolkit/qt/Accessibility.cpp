@@ -180,6 +180,9 @@ class FormInterface final : public QAccessibleWidget {
 
   [[nodiscard]] QString text(QAccessible::Text text) const override {
     if (text == QAccessible::Name && window_) return ToQString(window_->Events().ReaderName());
+    if (text == QAccessible::Description && window_) {
+      return ToQString(window_->Events().ReaderDescription());
+    }
     return QAccessibleWidget::text(text);
   }
   [[nodiscard]] int childCount() const override {

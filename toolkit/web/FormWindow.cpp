@@ -206,7 +206,7 @@ void FormWindow::PaintPending() {
 void FormWindow::SendReaderItems() {
   if (!visible_) return;
   std::string sent = OneLine(events_.ReaderName());
-  sent += '\n';
+  sent += '\t' + OneLine(events_.ReaderDescription()) + '\n';
   for (const backend::AccessibleItem& item : events_.ReaderItems()) {
     const char* role = ReaderRole(item.role);
     if (role == nullptr) continue;
@@ -215,8 +215,10 @@ void FormWindow::SendReaderItems() {
   }
   if (sent == reader_sent_) return;
   reader_sent_ = sent;
+  const std::size_t tab = sent.find('\t');
   const std::size_t end = sent.find('\n');
-  lr_window_reader(id_, sent.substr(0, end).c_str(), sent.c_str() + end + 1);
+  lr_window_reader(id_, sent.substr(0, tab).c_str(), sent.substr(tab + 1, end - tab - 1).c_str(),
+                   sent.c_str() + end + 1);
 }
 
 void FormWindow::Paint(const TRect& area) {

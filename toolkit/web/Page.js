@@ -357,9 +357,16 @@ var LibraryLampenring = {
   },
   lr_title: function(text) { document.title = UTF8ToString(text); },
   lr_window_reader__deps: ['$LR'],
-  lr_window_reader: function(id, name, items) {
+  lr_window_reader: function(id, name, description, items) {
     var w = LR.windows[id];
     if (!w) return;
+    // What the window says (the board's task), for a reader that reads a group's description.
+    var said = UTF8ToString(description);
+    if (said) {
+      w.canvas.setAttribute('aria-description', said);
+    } else {
+      w.canvas.removeAttribute('aria-description');
+    }
     LR.reader(w, UTF8ToString(name), UTF8ToString(items).split('\n').filter(function(line) {
       return line.length > 0;
     }));

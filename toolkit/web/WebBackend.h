@@ -225,9 +225,10 @@ void lr_window_put(int id, const std::uint32_t* rgba, int x, int y, int width, i
 // The window's shape as `count` rectangles (left, top, right, bottom); below 0: all of it.
 void lr_window_shape(int id, const std::int32_t* rects, int count);
 void lr_title(const char* text);
-// What a screen reader finds in the window: its name, and its items one a line, each as
+// What a screen reader finds in the window: its name, its description (what it says), and its
+// items one a line, each as
 // "id TAB role TAB pressed TAB focused TAB name" (role: toggle, indicator, button or text).
-void lr_window_reader(int id, const char* name, const char* items);
+void lr_window_reader(int id, const char* name, const char* description, const char* items);
 
 // Text: its advance, the line's height and the ascent above the baseline into `extent`. With
 // the mask, also its pixels as a mask of 0 and 1, (advance + 2 * pad) x height, the line's top at

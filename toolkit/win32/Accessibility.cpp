@@ -265,9 +265,16 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     if (value != nullptr) *value = nullptr;
     return window_ == nullptr ? RPC_E_DISCONNECTED : DISP_E_MEMBERNOTFOUND;
   }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT /*child*/, BSTR* description) override {
-    if (description != nullptr) *description = nullptr;
-    return window_ == nullptr ? RPC_E_DISCONNECTED : DISP_E_MEMBERNOTFOUND;
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+    if (description == nullptr) return E_POINTER;
+    *description = nullptr;
+    if (window_ == nullptr) return RPC_E_DISCONNECTED;
+    // The window's is what it says (the task); its controls have none.
+    const std::optional<LONG> id = ChildOf(child);
+    if (!id || *id != CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
+    const std::string said = window_->Events().ReaderDescription();
+    if (said.empty()) return S_FALSE;
+    return Text(Wide(said), description);
   }
 
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {

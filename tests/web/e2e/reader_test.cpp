@@ -189,6 +189,11 @@ std::vector<std::string> Names(const std::vector<Node>& nodes) {
 TEST_P(ReaderTest, TheBoardThePatternAndTheMessageAsAReaderFindsAndPressesThem) {
   std::vector<Node> board = WaitForWindow(
       testing_support::kBoardTitle, [](const std::vector<Node>& items) { return !items.empty(); });
+  std::string task;
+  for (const Node& n : Tree()) {
+    if (n.role == "group" && n.name == testing_support::kBoardTitle) task = n.description;
+  }
+  EXPECT_EQ(task, "Schalte mit sieben Klicks alle Lampen an!") << "the board's description";
   const std::vector<Node> lamps = Lamps(board);
   EXPECT_EQ(Names(lamps), (std::vector<std::string>{"Lampe 1", "Lampe 2", "Lampe 3", "Lampe 4",
                                                     "Lampe 5", "Lampe 6", "Lampe 7"}));
