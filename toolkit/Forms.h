@@ -336,10 +336,8 @@ class TApplication : public TComponent {
   // form the keys are for.
   int keyboard_windows_ = 0;
   TForm* keyboard_form_ = nullptr;
-  // Readers' news waiting for the next turn, and whether the main form's text has been told.
+  // Readers' news waiting for the next turn.
   int news_call_ = 0;
-  std::string start_news_;
-  bool told_start_ = false;
   void ScheduleReaderNews();
   [[nodiscard]] TForm* KeyboardForm() const { return keyboard_form_; }
 };

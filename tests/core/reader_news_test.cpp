@@ -129,15 +129,12 @@ class ReaderNewsTest : public ::testing::Test {
   FakeWindow* showsWindow_ = nullptr;
 };
 
-TEST_F(ReaderNewsTest, TheTaskFirstThenEachPressOnceWhatItSwitched) {
-  boardWindow_->events.FocusChanged(true);
-  EXPECT_TRUE(Told().empty()) << "told at the next turn, after the window's own name";
-  platform().Advance(0);
-  EXPECT_EQ(Told(), std::vector<std::string>{"Schalte alle an!"});
-  boardWindow_->events.FocusChanged(false);
+TEST_F(ReaderNewsTest, TheTaskIsTheWindowsDescriptionAndEachPressIsToldOnceWhatItSwitched) {
+  // The task is what the window says, read with its name: nothing to tell of it besides.
+  EXPECT_EQ(boardWindow_->events.ReaderDescription(), "Schalte alle an!");
   boardWindow_->events.FocusChanged(true);
   platform().Advance(0);
-  EXPECT_TRUE(Told().empty()) << "once";
+  EXPECT_TRUE(Told().empty());
 
   boardWindow_->events.MouseDown(mbLeft, 0, {10, 10});
   boardWindow_->events.MouseUp(mbLeft, 0, {10, 10});

@@ -259,7 +259,7 @@ def main():
         else:
             game = subprocess.Popen([game_path], env=env)
         started.append(game)
-        # The board's name, then the task, the first thing the game tells.
+        # The board's name, then its description, the task.
         speech.wait_for(lambda w: known["boardTitle"] in w, at, "the board's name")
         speech.wait_for(lambda w: "Schalte mit sieben Klicks alle Lampen an!" in w, at,
                         "the task at the start")

@@ -431,13 +431,6 @@ void TForm::FocusChanged(bool focused) {
   if (focused == window_focused_) return;
   window_focused_ = focused;
   Application->keyboard_windows_ += focused ? 1 : -1;
-  // The first time the game has the keyboard, a reader hears what the board says (the task),
-  // after the window's own name.
-  if (focused && Application->MainForm() == this && !Application->told_start_) {
-    Application->told_start_ = true;
-    Application->start_news_ = ReaderDescription();
-    if (!Application->start_news_.empty()) Application->ScheduleReaderNews();
-  }
   // The window the platform gives the keyboard is the one the keys are for, until F6 hands
   // them on.
   TForm* before = Application->KeyboardForm();
@@ -833,7 +826,7 @@ void TApplication::ScheduleReaderNews() {
 void TApplication::TellReaderNews() {
   if (news_call_ != 0) backend::Platform().Cancel(news_call_);
   news_call_ = 0;
-  std::string text = std::exchange(start_news_, std::string());
+  std::string text;
   for (TForm* form : Forms()) {
     const std::string news = form->TakeReaderNews();
     if (news.empty()) continue;
@@ -864,8 +857,6 @@ void TApplication::DestroyForms() {
   active_form_ = nullptr;
   if (news_call_ != 0) backend::Platform().Cancel(news_call_);
   news_call_ = 0;
-  start_news_.clear();
-  told_start_ = false;
   DestroyComponents();
 }
 
