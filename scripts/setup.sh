@@ -18,7 +18,7 @@ tests=(googletest libgtest-dev xvfb xauth openbox libx11-dev libxext-dev libxtst
        dpkg-dev file clang-format clang-tidy
        g++-mingw-w64-x86-64-posix libxml2-utils lintian reuse x11-xserver-utils dbus
        mutter kwin-x11 kwin-style-breeze metacity wine wine64 nsis zip fontconfig icoutils
-       at-spi2-core python3-pyatspi
+       at-spi2-core python3-pyatspi orca speech-dispatcher locales
        emscripten fonttools python3-brotli chromium chromium-driver libpng-dev
        firefox-esr webkit2gtk-driver)
 

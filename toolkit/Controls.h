@@ -63,6 +63,12 @@ class TControl : public TComponent {
   // were created), and Space or Return then press it as a left click does.
   [[nodiscard]] bool GetTabStop() const { return tab_stop_; }
   void SetTabStop(bool value) { tab_stop_ = value; }
+  // Where the control comes among those of its form that have a tab order (-1: none): they take
+  // the places of one another in the order of their numbers, for the keys and for readers alike,
+  // and every other control keeps its place. A window definition whose stacking order is not
+  // the order a player goes through it in (the pattern disc's lamps) says so with it.
+  [[nodiscard]] int GetTabOrder() const { return tab_order_; }
+  void SetTabOrder(int value) { tab_order_ = value; }
   // What a screen reader calls the control (its caption, where it has one and this is empty),
   // and what it is to the reader.
   [[nodiscard]] std::string GetAccessibleName() const { return accessible_name_; }
@@ -79,6 +85,7 @@ class TControl : public TComponent {
   Prop<TControl, bool, &TControl::GetShowHint, &TControl::SetShowHint> ShowHint{this};
   Prop<TControl, TCursor, &TControl::GetCursor, &TControl::SetCursor> Cursor{this};
   Prop<TControl, bool, &TControl::GetTabStop, &TControl::SetTabStop> TabStop{this};
+  Prop<TControl, int, &TControl::GetTabOrder, &TControl::SetTabOrder> TabOrder{this};
   Prop<TControl, std::string, &TControl::GetAccessibleName, &TControl::SetAccessibleName>
       AccessibleName{this};
   Prop<TControl, TAccessibleRole, &TControl::GetAccessibleRole, &TControl::SetAccessibleRole>
@@ -139,6 +146,7 @@ class TControl : public TComponent {
   bool tab_stop_ = false;
 
  private:
+  int tab_order_ = -1;
   std::string accessible_name_;
   TAccessibleRole accessible_role_ = TAccessibleRole::arDefault;
   std::string hint_;

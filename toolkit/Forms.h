@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -168,10 +169,16 @@ class TForm : public TComponent, private backend::WindowEvents {
   [[nodiscard]] TControl* ControlAtPos(TPoint client) const;
   // The controls in stacking order, bottom first (which is the order they were created in).
   [[nodiscard]] const std::vector<TControl*>& Controls() const { return controls_; }
-  // The control with the keyboard focus, the one Space or Return press; none until a key has
-  // given it to one.
+  // The controls in the order a player goes through them: as created, but those with a tab
+  // order in its order, among the places they take.
+  [[nodiscard]] std::vector<TControl*> ReadingOrder() const;
+  // The control with the keyboard focus, the one Space or Return press; none until a key or a
+  // click has given it to one (or the definition named one).
   [[nodiscard]] TControl* ActiveControl() const;
-  // The controls that take the focus in turn: visible, with TabStop, in the order created.
+  // The control the keys start on when they first come to the form (F6), before Tab or a
+  // click chose another.
+  void SetActiveControl(TControl* control) { focused_ = control; }
+  // The controls that take the focus in turn: visible, with TabStop, in reading order.
   [[nodiscard]] std::vector<TControl*> TabOrder() const;
   // Whether the ring round the active control shows: the player uses the keys, and they are
   // this form's.
@@ -190,6 +197,11 @@ class TForm : public TComponent, private backend::WindowEvents {
   void EndPressesNoLongerHeld();
   // Tells the platform's screen readers that something of a control changed.
   void ReaderChanged(const TControl& control, backend::AccessibleChange change);
+  // After a modal message: reader presses accepted before it was opened go on.
+  void ReaderPressesResume();
+  // What a reader is told the form says (its text shown), as one line: its visible static
+  // texts in reading order.
+  [[nodiscard]] std::string ReaderDescription() const override;
 
  protected:
   // A form class publishes its control fields and handlers here.
@@ -212,11 +224,17 @@ class TForm : public TComponent, private backend::WindowEvents {
   void MouseUp(TMouseButton button, TShiftState shift, TPoint client) override;
   void MouseLeave() override;
   void CloseRequested() override;
-  bool KeyDown(TKey key, TShiftState shift) override;
+  bool KeyDown(TKey key, TShiftState shift, bool repeat) override;
   void FocusChanged(bool focused) override;
   std::string ReaderName() override;
   std::vector<backend::AccessibleItem> ReaderItems() override;
-  void ReaderPress(std::size_t id) override;
+  bool ReaderPress(std::size_t id) override;
+  [[nodiscard]] TControl* Pressable(std::size_t id) const;
+  void ReaderPressNext();
+  // What a reader is told of its own accord (ReaderNews.h): what changed of the form's on/off
+  // controls since it was last told, that it appeared. Gathered, and told at the next turn.
+  void NoteReaderNews(const TControl& control);
+  [[nodiscard]] std::string TakeReaderNews();
 
   void Focus(TControl* control);
   // The ring shows once the player uses the keys, and goes again with a press of the mouse.
@@ -224,7 +242,12 @@ class TForm : public TComponent, private backend::WindowEvents {
   // The keys are this form's: the platform gave the keyboard to one of the game's windows, and
   // it is this form's (or F6 handed it on to this one).
   [[nodiscard]] bool HasKeyboard() const;
-  bool Key(TKey key, TShiftState shift);
+  bool Key(TKey key, TShiftState shift, bool repeat);
+  // The arrow's move from the focused control: to the one of its two neighbours in `among`
+  // (a ring, in tab order) that lies that way on the screen; none where neither does.
+  [[nodiscard]] TControl* ArrowTarget(const std::vector<TControl*>& among, TKey key) const;
+  // The keys are this form's from now on, and the platform's focus with them.
+  void TakeKeys();
   bool HandKeyboardOn(bool back);
   void PaintFocusRing(backend::Painter& painter, const TRect& area) const;
   // Presses the control as a left click on its middle does.
@@ -246,7 +269,14 @@ class TForm : public TComponent, private backend::WindowEvents {
   TControl* hinted_ = nullptr;
   TControl* focused_ = nullptr;
   bool window_focused_ = false;
+  // Reader presses accepted and not yet carried out, in the order they came; one a turn.
+  std::deque<std::size_t> reader_presses_;
   int reader_press_call_ = 0;
+  int focus_tell_call_ = 0;
+  // What readers were last told of each on/off control; the form's news since then.
+  std::map<const TControl*, bool> told_on_;
+  bool shows_news_ = false;
+  bool appeared_news_ = false;
   int hint_call_ = 0;
   bool watching_leave_ = false;
   TPoint last_pointer_;
@@ -292,6 +322,10 @@ class TApplication : public TComponent {
   [[nodiscard]] bool ModalMessageOpen() const { return modal_depth_ > 0; }
   // The forms, in the order they were created.
   [[nodiscard]] std::vector<TForm*> Forms() const;
+  // Tells readers now what is gathered for them (ReaderNews.h), before a message takes the
+  // reader's attention.
+  void TellReaderNews();
+
   // The form the player pressed last, the one a message belongs to.
   [[nodiscard]] TForm* ActiveForm() const {
     return active_form_ != nullptr ? active_form_ : main_form_;
@@ -310,6 +344,9 @@ class TApplication : public TComponent {
   // form the keys are for.
   int keyboard_windows_ = 0;
   TForm* keyboard_form_ = nullptr;
+  // Readers' news waiting for the next turn.
+  int news_call_ = 0;
+  void ScheduleReaderNews();
   [[nodiscard]] TForm* KeyboardForm() const { return keyboard_form_; }
 };
 

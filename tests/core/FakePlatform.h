@@ -50,6 +50,8 @@ class FakeWindow final : public toolkit::backend::NativeWindow {
   void AccessibleChanged(std::size_t id, toolkit::backend::AccessibleChange change) override {
     readerChanges.emplace_back(id, change);
   }
+  void TakeKeyboard() override { ++keyboardTaken; }
+  void Announce(const std::string& text) override { announced.push_back(text); }
 
   // Paints what was invalidated, as a platform's next turn would.
   void PaintInvalidated();
@@ -70,7 +72,9 @@ class FakeWindow final : public toolkit::backend::NativeWindow {
   std::optional<std::string> listedAs;  // stands for the application under this title
   toolkit::backend::NativeWindow* owner = nullptr;
   std::vector<std::pair<std::size_t, toolkit::backend::AccessibleChange>> readerChanges;
-  toolkit::core::PixelBuffer pixels;  // the client, 0x00RRGGBB
+  int keyboardTaken = 0;               // asked to take the platform's keyboard focus
+  std::vector<std::string> announced;  // told to readers of its own accord
+  toolkit::core::PixelBuffer pixels;   // the client, 0x00RRGGBB
   int repaints = 0;
 };
 

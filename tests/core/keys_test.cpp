@@ -110,7 +110,9 @@ class KeysTest : public ::testing::Test {
   }
   static FakePlatform& platform() { return FakePlatform::Get(); }
   backend::WindowEvents& Events() { return window_->events; }
-  bool Key(TKey key, TShiftState shift = 0) { return Events().KeyDown(key, shift); }
+  bool Key(TKey key, TShiftState shift = 0, bool repeat = false) {
+    return Events().KeyDown(key, shift, repeat);
+  }
   [[nodiscard]] std::string Focused() const {
     return form_->ActiveControl() == nullptr ? "none" : form_->ActiveControl()->GetName();
   }
@@ -134,11 +136,25 @@ TEST_F(KeysTest, TabGoesThroughTheVisibleTabStopsInTheOrderTheyWereMadeAndRoundA
     const char* focused;
   };
   const Step steps[] = {
-      {TKey::Tab, 0, "Lamp1"},       {TKey::Tab, 0, "Lamp2"},   {TKey::Tab, 0, "Lamp3"},
-      {TKey::Tab, 0, "Quit"},        {TKey::Tab, 0, "Lamp1"},   {TKey::Tab, ssShift, "Quit"},
-      {TKey::Tab, ssShift, "Lamp3"}, {TKey::Right, 0, "Lamp1"}, {TKey::Down, 0, "Lamp2"},
-      {TKey::Left, 0, "Lamp1"},      {TKey::Up, 0, "Lamp3"},    {TKey::Tab, 0, "Quit"},
-      {TKey::Right, 0, "Quit"},      {TKey::Left, 0, "Quit"},
+      {TKey::Tab, 0, "Lamp1"},
+      {TKey::Tab, 0, "Lamp2"},
+      {TKey::Tab, 0, "Lamp3"},
+      {TKey::Tab, 0, "Quit"},
+      {TKey::Tab, 0, "Lamp1"},
+      {TKey::Tab, ssShift, "Quit"},
+      {TKey::Tab, ssShift, "Lamp3"},
+      // The arrows go to the lamp that lies that way, and at the row's end stay there.
+      {TKey::Right, 0, "Lamp3"},
+      {TKey::Left, 0, "Lamp2"},
+      {TKey::Left, 0, "Lamp1"},
+      {TKey::Left, 0, "Lamp1"},
+      {TKey::Down, 0, "Lamp1"},
+      {TKey::Right, 0, "Lamp2"},
+      {TKey::Up, 0, "Lamp2"},
+      {TKey::Tab, 0, "Lamp3"},
+      {TKey::Tab, 0, "Quit"},
+      {TKey::Right, 0, "Quit"},
+      {TKey::Left, 0, "Quit"},
   };
   for (const Step& s : steps) {
     EXPECT_TRUE(Key(s.key, s.shift));
@@ -262,17 +278,17 @@ TEST_F(KeysTest, AScreenReaderGetsNamesRolesStatesAndPressesAsTheKeysDo) {
   EXPECT_EQ(window_->readerChanges, told);
   window_->readerChanges.clear();
   // A press through the reader is the press of Space; only what can be pressed is.
-  const auto press = [&](std::size_t id) {
+  const auto press = [&](std::size_t id, bool taken) {
     const std::size_t before = form_->log.size();
-    Events().ReaderPress(id);
+    EXPECT_EQ(Events().ReaderPress(id), taken) << "item " << id;
     // The reader has its answer before the press: at the next turn of the event loop.
     EXPECT_EQ(form_->log.size(), before);
     platform().Advance(0);
   };
-  press(1);
-  press(4);  // the text: nothing
-  press(5);  // Ende
-  press(99);
+  press(1, true);
+  press(4, false);  // the text: nothing, and the reader is told so
+  press(5, true);   // Ende
+  press(99, false);
   EXPECT_EQ(TakeLog(),
             (std::vector<std::string>{"down Lamp1 b0 20,20", "up Lamp1 b0 20,20", "click Quit"}));
   // What is hidden goes, and the reader is told.
@@ -326,12 +342,150 @@ TEST_F(KeysTest, F6HandsTheKeysOnToTheNextShownWindowOfTheGame) {
   // A click on the other window gives it the keyboard the platform's way: the keys are its own.
   Events().FocusChanged(false);
   otherWindow->events.FocusChanged(true);
-  EXPECT_TRUE(otherWindow->events.KeyDown(TKey::Return, 0));
+  EXPECT_TRUE(otherWindow->events.KeyDown(TKey::Return, 0, false));
   EXPECT_EQ(other->clicks, 2);
   // No window of the game has the keyboard (a message has it): no ring anywhere.
   otherWindow->events.FocusChanged(false);
   EXPECT_FALSE(other->FocusRingShown());
   EXPECT_FALSE(form_->FocusRingShown());
+}
+
+// Every press a reader's is accepted is carried out, in order and once each, however quickly
+// they come; one that comes while a message is open is refused, and those accepted before the
+// message go on once it is closed.
+TEST_F(KeysTest, AReadersPressesAreQueuedInOrderAndRefusedWhileAMessageIsOpen) {
+  EXPECT_TRUE(Events().ReaderPress(1));
+  EXPECT_TRUE(Events().ReaderPress(5));
+  EXPECT_TRUE(Events().ReaderPress(1));
+  EXPECT_TRUE(TakeLog().empty()) << "the reader has its answers first";
+  platform().Advance(0);
+  EXPECT_EQ(TakeLog(),
+            (std::vector<std::string>{"down Lamp1 b0 20,20", "up Lamp1 b0 20,20", "click Quit",
+                                      "down Lamp1 b0 20,20", "up Lamp1 b0 20,20"}));
+
+  // The first press opens a message; the second was accepted before it and waits for it; one
+  // that comes while it is open is refused.
+  form_->Lamp3->TabStop = true;
+  form_->Lamp3->AccessibleRole = TAccessibleRole::arToggleButton;
+  form_->onDownLamp3 = [] { MessageDlgPos("Prima", mtInformation, mbOK, 0, 0, 0); };
+  std::vector<std::string> seenInMessage;
+  bool refusedInMessage = false;
+  platform().onMessage = [&](const backend::MessageRequest&) {
+    refusedInMessage = !Events().ReaderPress(1);
+    platform().Advance(0);  // the message's own loop turns
+    seenInMessage = form_->log;
+    return 0;
+  };
+  EXPECT_TRUE(Events().ReaderPress(3));
+  EXPECT_TRUE(Events().ReaderPress(5));
+  platform().Advance(0);
+  EXPECT_TRUE(refusedInMessage) << "a press while the message is open is refused";
+  EXPECT_EQ(seenInMessage, (std::vector<std::string>{"down Lamp3 b0 20,20"}))
+      << "nothing is pressed while the message is open";
+  EXPECT_EQ(TakeLog(),
+            (std::vector<std::string>{"down Lamp3 b0 20,20", "up Lamp3 b0 20,20", "click Quit"}));
+}
+
+// Held down, Space and Return press once: the keyboard's repeats do nothing. Tab and the arrows
+// repeat as they would.
+TEST_F(KeysTest, AKeyHeldDownPressesOnceAndTabAndTheArrowsRepeat) {
+  Key(TKey::Tab);
+  for (const TKey key : {TKey::Space, TKey::Return}) {
+    EXPECT_TRUE(Key(key));
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Key(key, 0, true)) << "a repeat is the game's key";
+  }
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"down Lamp1 b0 20,20", "up Lamp1 b0 20,20",
+                                                 "down Lamp1 b0 20,20", "up Lamp1 b0 20,20"}));
+  Key(TKey::Tab, 0, true);
+  EXPECT_EQ(Focused(), "Lamp2");
+  Key(TKey::Right, 0, true);
+  EXPECT_EQ(Focused(), "Lamp3");
+  // F6 held does not flip the keys to and fro.
+  EXPECT_TRUE(Key(TKey::F6, 0, true));
+  EXPECT_EQ(window_->keyboardTaken, 0);
+}
+
+// A click gives the keys' focus to the control it pressed, if that takes the focus at all; the
+// ring stays hidden until a key is used, and then shows where the click put the focus.
+TEST_F(KeysTest, AClickMovesTheFocusToTheControlItPressedWithoutTheRing) {
+  const std::vector<TPixel> mouse = Shown();
+  Key(TKey::Tab);
+  ASSERT_EQ(Focused(), "Lamp1");
+  Events().MouseDown(mbLeft, 0, {150, 30});  // Lamp3
+  Events().MouseUp(mbLeft, 0, {150, 30});
+  EXPECT_EQ(Focused(), "Lamp3");
+  EXPECT_EQ(Shown(), mouse) << "no ring after a click";
+  Events().MouseDown(mbRight, 0, {220, 80});  // Quit, with any button
+  Events().MouseUp(mbRight, 0, {220, 80});
+  EXPECT_EQ(Focused(), "Quit");
+  Events().MouseDown(mbLeft, 0, {30, 80});  // the text takes no focus: it stays
+  Events().MouseUp(mbLeft, 0, {30, 80});
+  EXPECT_EQ(Focused(), "Quit");
+  TakeLog();
+  Key(TKey::Return);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"click Quit"}))
+      << "the keys press what was clicked";
+  EXPECT_TRUE(form_->FocusRingShown());
+}
+
+// A definition that names its controls' tab order and the control the keys start on: the keys
+// and readers go through them in that order, among the places they take.
+class TPatternForm : public TForm {
+ public:
+  using TForm::TForm;
+  [[nodiscard]] std::string_view ClassName() const override { return "TPatternForm"; }
+  void Clicked(TObject* /*Sender*/) { ++clicks; }
+  int clicks = 0;
+
+ protected:
+  void Publish(TPublisher& p) override { p.Method("Clicked", &TPatternForm::Clicked); }
+};
+
+TEST_F(KeysTest, TabOrderPutsControlsInTheirPlacesAndF6StartsOnTheActiveControl) {
+  core_testing::Definitions()["TPatternForm"] = R"({"class": "TPatternForm",
+    "properties": {"ClientWidth": 200, "ClientHeight": 100, "Color": "clWhite",
+                   "AccessibleName": "Muster", "ActiveControl": "New"},
+    "controls": [
+      {"class": "TShape", "name": "C", "properties": {"Left": 110, "Width": 40, "Height": 40,
+       "TabStop": true, "TabOrder": 2, "AccessibleRole": "arIndicator", "AccessibleName": "c"}},
+      {"class": "TShape", "name": "B", "properties": {"Left": 60, "Width": 40, "Height": 40,
+       "TabStop": true, "TabOrder": 1, "AccessibleRole": "arIndicator", "AccessibleName": "b"}},
+      {"class": "TLabel", "name": "Text", "properties": {"Top": 50, "Caption": "Erstelle"}},
+      {"class": "TShape", "name": "A", "properties": {"Left": 10, "Width": 40, "Height": 40,
+       "TabStop": true, "TabOrder": 0, "AccessibleRole": "arIndicator", "AccessibleName": "a"}},
+      {"class": "TButton", "name": "New", "properties": {"Top": 60, "Left": 100, "Width": 80,
+       "Height": 25, "Caption": "neu", "TabOrder": 3, "OnClick": "Clicked"}}]})";
+  TPatternForm* other = nullptr;
+  Application->CreateForm(other);
+  FakeWindow* otherWindow = platform().windows.back();
+  other->Show();
+  std::vector<std::string> read;
+  for (const backend::AccessibleItem& item : otherWindow->events.ReaderItems()) {
+    read.push_back(item.name);
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"a", "b", "Erstelle", "c", "neu"}))
+      << "the numbered ones in the places the numbered ones take";
+  Key(TKey::Tab);
+  EXPECT_TRUE(Key(TKey::F6));
+  EXPECT_EQ(other->ActiveControl()->GetName(), "New") << "F6 comes to the active control";
+  EXPECT_EQ(otherWindow->keyboardTaken, 1) << "and the platform's focus with it";
+  const char* const tabs[] = {"A", "B", "C", "New", "A"};
+  for (const char* name : tabs) {
+    Key(TKey::Tab);
+    EXPECT_EQ(other->ActiveControl()->GetName(), name);
+  }
+  // Only shown, pressed with the keys they do nothing; the button still clicks.
+  EXPECT_FALSE(otherWindow->events.ReaderPress(5)) << "a reader cannot press what is only shown";
+  Key(TKey::Space);
+  Key(TKey::Tab, ssShift);
+  Key(TKey::Space);
+  EXPECT_EQ(other->clicks, 1);
+  // A click on the board takes the keys back, with the platform's focus.
+  Events().FocusChanged(false);
+  Events().MouseDown(mbLeft, 0, {20, 20});
+  Events().MouseUp(mbLeft, 0, {20, 20});
+  EXPECT_EQ(window_->keyboardTaken, 1);
+  EXPECT_EQ(Focused(), "Lamp1");
 }
 
 }  // namespace

@@ -69,9 +69,18 @@ std::string Describe(TKey key, TShiftState shift) {
 
 class KeyboardTest : public GameTest {
  protected:
-  // Every key goes to the board's window: the pattern disc's never takes the keyboard of itself,
-  // and F6 hands the keys on inside the game.
-  static void Key(TKey key, TShiftState shift = 0) { Driver().Key(Board(), key, shift); }
+  // Every key goes to the window that has the keyboard, as the platform hands it over: the
+  // board's, until F6 takes the keys to the other shown disc, and its window with them.
+  void SetUp() override {
+    GameTest::SetUp();
+    keys_ = &Board();
+  }
+  void Key(TKey key, TShiftState shift = 0) {
+    Driver().Key(*keys_, key, shift);
+    if (key == TKey::F6 && Pattern().GetVisible()) {
+      keys_ = keys_ == &Board() ? static_cast<TForm*>(&Pattern()) : &Board();
+    }
+  }
 
   // What a mouse player sees of the discs now, for the ring to be looked for against.
   void TakeMousePlayersPictures() {
@@ -108,15 +117,16 @@ class KeyboardTest : public GameTest {
     return name == nullptr ? nullptr : dynamic_cast<TControl*>(form.FindComponent(name));
   }
 
-  // Moves the focus round the board's ring from lamp `from` to lamp `to` (0 = Shape2) with the
-  // arrow to the right; `to`.
-  static int RightTo(int from, int to) {
-    for (int at = from; at != to; at = (at + 1) % 7) Key(TKey::Right);
+  // Moves the focus with Tab from lamp `from` to lamp `to` (0 = Shape2, 7 = "Ende"), round the
+  // board's tab order; `to`.
+  int TabTo(int from, int to) {
+    for (int at = from; at != to; at = (at + 1) % 8) Key(TKey::Tab);
     return to;
   }
 
   Image board_;
   Image pattern_;
+  TForm* keys_ = nullptr;
 };
 
 struct Step {
@@ -144,11 +154,13 @@ TEST_F(KeyboardTest, TabShiftTabAndTheArrowsGoThroughTheBoardInRingOrderThenToEn
       {TKey::Tab, ssShift, "Label3"},
       {TKey::Tab, ssShift, "Shape8"},
       {TKey::Tab, ssShift, "Shape7"},
-      // The arrows go round the ring of lamps, past "Ende".
-      {TKey::Right, 0, "Shape8"},
-      {TKey::Right, 0, "Shape2"},
-      {TKey::Down, 0, "Shape3"},
+      // The arrows go to the lamp that lies that way, never to "Ende".
+      {TKey::Left, 0, "Shape8"},
       {TKey::Left, 0, "Shape2"},
+      {TKey::Down, 0, "Shape3"},
+      {TKey::Right, 0, "Shape4"},
+      {TKey::Up, 0, "Shape3"},
+      {TKey::Up, 0, "Shape2"},
       {TKey::Up, 0, "Shape8"},
       // Once the ring shows, keys of no use leave it where it is; F6 has no other disc to go to.
       {TKey::Tab, ssCtrl, "Shape8"},
@@ -174,6 +186,35 @@ TEST_F(KeyboardTest, TabShiftTabAndTheArrowsGoThroughTheBoardInRingOrderThenToEn
   EXPECT_TRUE(Board().GetVisible());
 }
 
+// From each lamp, where each arrow takes the focus: to the neighbour in the ring that lies that
+// way on the disc (the one nearest that way where both do); at the ring's far end that way, it
+// stays. Lamps by their place in the ring, 0 for Shape2 ("Lampe 1").
+TEST_F(KeyboardTest, TheArrowsGoToTheNeighbouringLampThatLiesThatWayOnTheDisc) {
+  struct Ways {
+    int from;
+    int left, right, up, down;
+  };
+  const Ways table[] = {
+      {0, 1, 6, 6, 1}, {1, 1, 2, 0, 2}, {2, 1, 3, 1, 2}, {3, 2, 4, 4, 3},
+      {4, 3, 4, 5, 3}, {5, 6, 4, 6, 4}, {6, 0, 5, 6, 0},
+  };
+  Key(TKey::Tab);
+  int at = 0;
+  const auto lamps = Board().Lamps();
+  for (const Ways& ways : table) {
+    for (const auto& [key, to] :
+         {std::pair{TKey::Left, ways.left}, std::pair{TKey::Right, ways.right},
+          std::pair{TKey::Up, ways.up}, std::pair{TKey::Down, ways.down}}) {
+      at = TabTo(at, ways.from);
+      Key(key);
+      EXPECT_EQ(Board().ActiveControl(), lamps.at(static_cast<std::size_t>(to)))
+          << Describe(key, 0) << " from Shape" << ways.from + 2;
+      at = to;
+    }
+  }
+  EXPECT_EQ(unit1::KLICK, 0);
+}
+
 TEST_F(KeyboardTest, F6TakesTheKeysToNeuesMusterOnThePatternDiscAndBackToWhereTheyWere) {
   EnterPatternStage();
   TakeMousePlayersPictures();
@@ -184,17 +225,27 @@ TEST_F(KeyboardTest, F6TakesTheKeysToNeuesMusterOnThePatternDiscAndBackToWhereTh
     const char* focus;
   };
   const DiscStep steps[] = {
+      // The clicks that lit the board left the focus on the lamp clicked last.
+      {TKey::Tab, 0, 0, "Label3"},
       {TKey::Tab, 0, 0, "Shape2"},
+      // The keys come to "neues Muster" first.
       {TKey::F6, 0, 1, "Button1"},
-      // The pattern disc's lamps are only shown: "neues Muster" is all its keys reach.
-      {TKey::Tab, 0, 1, "Button1"},
+      // The pattern's lamps take the focus too, in ring order, for a reader to read them.
+      {TKey::Tab, 0, 1, "Shape2"},
+      {TKey::Tab, 0, 1, "Shape3"},
+      {TKey::Tab, ssShift, 1, "Shape2"},
       {TKey::Tab, ssShift, 1, "Button1"},
       {TKey::Right, 0, 1, "Button1"},
+      {TKey::Tab, 0, 1, "Shape2"},
+      {TKey::Right, 0, 1, "Shape8"},
+      // Space on a lamp that is only shown does nothing.
+      {TKey::Space, 0, 1, "Shape8"},
       {TKey::F6, 0, 0, "Shape2"},
-      {TKey::Right, 0, 0, "Shape3"},
-      {TKey::F6, ssShift, 1, "Button1"},
-      {TKey::F6, ssShift, 0, "Shape3"},
+      {TKey::Right, 0, 0, "Shape8"},
+      {TKey::F6, ssShift, 1, "Shape8"},
+      {TKey::F6, ssShift, 0, "Shape8"},
   };
+  const unsigned pattern = PatternPattern();
   std::string done;
   for (const DiscStep& step : steps) {
     Key(step.key, step.shift);
@@ -204,6 +255,7 @@ TEST_F(KeyboardTest, F6TakesTheKeysToNeuesMusterOnThePatternDiscAndBackToWhereTh
     if (HasFailure()) break;
   }
   EXPECT_EQ(unit1::KLICK, 0);
+  EXPECT_EQ(PatternPattern(), pattern);
 }
 
 TEST_F(KeyboardTest, AWholeGameOfBothStagesAndEndeWithTheKeysAlone) {
@@ -224,8 +276,8 @@ TEST_F(KeyboardTest, AWholeGameOfBothStagesAndEndeWithTheKeysAlone) {
   ASSERT_TRUE(Pattern().GetVisible());
   EXPECT_EQ(BoardPattern(), 0U);
 
-  // The pattern stage: the focus is still on the seventh lamp; the arrows take it to each lamp
-  // the pattern needs, Space and Return press it. Each press counts.
+  // The pattern stage: the focus is still on the seventh lamp; Tab takes it to each lamp the
+  // pattern needs, Space and Return press it. Each press counts.
   const unsigned target = PatternPattern();
   ASSERT_NE(target, 0U);
   const unsigned presses = PressesFor(target);
@@ -235,7 +287,7 @@ TEST_F(KeyboardTest, AWholeGameOfBothStagesAndEndeWithTheKeysAlone) {
     DialogCloser closer(CloseBy::Return);
     for (int lamp = 0; lamp < 7; ++lamp) {
       if ((presses & (1U << static_cast<unsigned>(lamp))) == 0) continue;
-      at = RightTo(at, lamp);
+      at = TabTo(at, lamp);
       Key(klick % 2 == 0 ? TKey::Space : TKey::Return);
       ++klick;
       if (!closer.Seen().empty()) break;
@@ -267,9 +319,8 @@ TEST_F(KeyboardTest, AWholeGameOfBothStagesAndEndeWithTheKeysAlone) {
 
   // Back to the board, on to "Ende" after the last lamp; Return on it ends the game.
   Key(TKey::F6, ssShift);
-  RightTo(at, 6);
-  Key(TKey::Tab);
-  toolkit::backend::Platform().CallLater(0, [] { Key(TKey::Return); });
+  TabTo(at, 7);
+  toolkit::backend::Platform().CallLater(0, [this] { Key(TKey::Return); });
   EXPECT_TRUE(Driver().RunUntilQuit(std::chrono::seconds(10))) << "Return on Ende ends the game";
   EXPECT_FALSE(Board().GetVisible());
 }
@@ -292,9 +343,10 @@ TEST_F(KeyboardTest, AMousePlayersPixelsStayAsTheyAreUntilAKeyIsUsedAndAgainAfte
   Key(TKey::Other);
   Key(TKey::Tab, ssCtrl);
   samePixels("Escape, a letter and Ctrl+Tab");
-  // The first key in use shows the ring; the next press of the mouse takes it away again.
+  // The first key in use shows the ring, on from the lamp clicked last; the next press of the
+  // mouse takes it away again.
   Key(TKey::Tab);
-  ExpectRingRound(Board().Shape2, "Tab");
+  ExpectRingRound(Board().Shape6, "Tab");
   EXPECT_FALSE(Driver().Pixels(Board()).pixels == board_.pixels) << "no ring after Tab";
   ClickLamp(Board().Shape3);
   ClickLamp(Board().Shape3);

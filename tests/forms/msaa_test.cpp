@@ -191,6 +191,10 @@ TEST_F(MsaaTest, TheBoardReadsAsLampenringWithSevenToggleLampsItsTaskAndEnde) {
   Take(Board(), board);
   EXPECT_EQ(Name(board.get(), CHILDID_SELF), "Lampenring");
   EXPECT_EQ(Long(&IAccessible::get_accRole, board.get(), CHILDID_SELF), ROLE_SYSTEM_CLIENT);
+  BSTR task = nullptr;
+  ASSERT_EQ(board->get_accDescription(Child(CHILDID_SELF), &task), S_OK);
+  EXPECT_EQ(Utf8(task), "Schalte mit sieben Klicks alle Lampen an!") << "the board says its task";
+  SysFreeString(task);
 
   const std::vector<Read> children = Children(board.get());
   const std::vector<Read> lamps = Lamps(children);
@@ -244,6 +248,9 @@ TEST_F(MsaaTest, TheBoardReadsAsLampenringWithSevenToggleLampsItsTaskAndEnde) {
   EXPECT_EQ(V_I4(&next), children.at(1).id);
 }
 
+// EVENT_OBJECT_LIVEREGIONCHANGED, which MinGW's headers may lack.
+constexpr DWORD kLiveRegionChanged = 0x8019;
+
 // The events of a window's client a reader's hook hears while it lives: which event, of which
 // child. Heard as the loop turns.
 class Listener {
@@ -251,7 +258,7 @@ class Listener {
   explicit Listener(HWND window) {
     heard_.clear();
     window_ = window;
-    hook_ = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_STATECHANGE, nullptr, Hear,
+    hook_ = SetWinEventHook(EVENT_OBJECT_SHOW, kLiveRegionChanged, nullptr, Hear,
                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     EXPECT_NE(hook_, nullptr);
   }
@@ -312,6 +319,39 @@ TEST_F(MsaaTest, AReadersPressSwitchesTheLampAndItsNeighboursAndTellsOfTheirStat
   EXPECT_EQ(board->get_accName(Child(1000), &none), E_INVALIDARG) << "no such child";
 }
 
+// A reader's presses that come quicker than the game's turns are each a press, in order: none is
+// lost while the answer to the reader was S_OK.
+TEST_F(MsaaTest, QuickPressesOfAReaderAreEachCarriedOutInOrder) {
+  Object board;
+  Take(Board(), board);
+  const std::vector<Read> lamps = Lamps(Children(board.get()));
+  ASSERT_EQ(lamps.size(), 7U);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(board->accDoDefaultAction(Child(lamps[0].id)), S_OK);
+  ASSERT_EQ(board->accDoDefaultAction(Child(lamps[1].id)), S_OK);
+  EXPECT_TRUE(TurnUntil([] { return unit1::KLICK == 6; })) << "six presses: " << unit1::KLICK;
+  // Lampe 1 five times (once, as far as the lamps go), then Lampe 2.
+  EXPECT_EQ(BoardPattern(), 0b1000011U ^ 0b0000111U);
+}
+
+// While a message has the game, a reader's press fails, and is not carried out later either.
+TEST_F(MsaaTest, AReadersPressWhileAMessageIsOpenFailsAndIsNeverCarriedOut) {
+  Object board;
+  Take(Board(), board);
+  const std::vector<Read> lamps = Lamps(Children(board.get()));
+  ASSERT_EQ(lamps.size(), 7U);
+  HRESULT during = S_OK;
+  {
+    DialogCloser closer;
+    closer.whileOpen = [&] { during = board->accDoDefaultAction(Child(lamps[0].id)); };
+    for (toolkit::TShape* lamp : Board().Lamps()) ClickLamp(lamp);
+    ASSERT_EQ(closer.Seen().size(), 1U) << "the all-lit message";
+  }
+  EXPECT_EQ(during, E_FAIL);
+  Driver().ProcessEvents();
+  EXPECT_EQ(BoardPattern(), 0U) << "the refused press never came";
+  EXPECT_EQ(unit1::KLICK, 0);
+}
+
 TEST_F(MsaaTest, TheKeyboardFocusIsReadAndToldAsItMoves) {
   Object board;
   Take(Board(), board);
@@ -328,7 +368,7 @@ TEST_F(MsaaTest, TheKeyboardFocusIsReadAndToldAsItMoves) {
   EXPECT_EQ(V_I4(&focus), lamps[0].id);
   EXPECT_NE(ReadChild(board.get(), lamps[0].id).state & STATE_SYSTEM_FOCUSED, 0);
 
-  Driver().Key(Board(), toolkit::TKey::Right);
+  Driver().Key(Board(), toolkit::TKey::Down);
   Driver().ProcessEvents();
   EXPECT_TRUE(listener.Heard(EVENT_OBJECT_FOCUS, lamps[1].id)) << "the arrow moves it on";
   EXPECT_EQ(ReadChild(board.get(), lamps[0].id).state & STATE_SYSTEM_FOCUSED, 0);
@@ -354,6 +394,8 @@ TEST_F(MsaaTest, TheTaskTextIsToldHiddenAsThePatternStageBegins) {
   EXPECT_TRUE(std::none_of(children.begin(), children.end(), [](const Read& c) {
     return c.role == ROLE_SYSTEM_STATICTEXT;
   })) << "no text among the children";
+  BSTR task = nullptr;
+  EXPECT_EQ(board->get_accDescription(Child(CHILDID_SELF), &task), S_FALSE) << "nor a task";
   EXPECT_EQ(Lamps(children).size(), 7U);
 }
 
@@ -413,6 +455,49 @@ TEST_F(MsaaTest, AnObjectHeldPastItsFormAnswersThatItIsGone) {
   EXPECT_EQ(fetched, static_cast<ULONG>(shown - 2)) << "the children after the first two";
   EXPECT_EQ(rest->Skip(1), S_FALSE) << "none left";
   rest->Release();
+}
+
+// F6 gives the pattern disc the foreground and the keyboard focus, which readers follow: the
+// board no longer says it has the focus, the pattern disc's "neues Muster" does. What the game
+// tells of its own accord (the disc that appeared, the pattern) is an alert child whose change is
+// a live region's.
+TEST_F(MsaaTest, F6MovesTheForegroundAndTheFocusAndTheNewsIsALiveRegion) {
+  const Listener listener(Window(Board()));
+  EnterPatternStage();
+  Object board;
+  Take(Board(), board);
+  const auto newsOf = [](IAccessible* object) {
+    Read found;
+    for (const Read& child : Children(object)) {
+      if (child.role == ROLE_SYSTEM_ALERT) found = child;
+    }
+    return found;
+  };
+  Read news;
+  EXPECT_TRUE(TurnUntil([&] { return !(news = newsOf(board.get())).name.empty(); }));
+  EXPECT_NE(news.name.find("„Muster“ ist erschienen, F6 wechselt dorthin."), std::string::npos)
+      << news.name;
+  EXPECT_NE(news.name.find("Muster: Lampe "), std::string::npos) << "the pattern: " << news.name;
+  Driver().ProcessEvents();
+  EXPECT_TRUE(listener.Heard(kLiveRegionChanged, news.id)) << "the news is a live region's";
+  EXPECT_EQ(board->accDoDefaultAction(Child(news.id)), DISP_E_MEMBERNOTFOUND);
+
+  HWND disc = Window(Pattern());
+  Driver().Key(Board(), toolkit::TKey::F6);
+  EXPECT_TRUE(TurnUntil([&] { return GetForegroundWindow() == disc && GetFocus() == disc; }))
+      << "F6 gives the pattern disc the foreground and the focus";
+  Object pattern;
+  Take(Pattern(), pattern);
+  VARIANT focus;
+  VariantInit(&focus);
+  ASSERT_EQ(pattern->get_accFocus(&focus), S_OK);
+  ASSERT_EQ(V_VT(&focus), VT_I4);
+  EXPECT_EQ(Name(pattern.get(), V_I4(&focus)), "neues Muster");
+  EXPECT_EQ(Long(&IAccessible::get_accState, board.get(), CHILDID_SELF) & STATE_SYSTEM_FOCUSED, 0)
+      << "only one window says it has the focus";
+  VARIANT none;
+  VariantInit(&none);
+  EXPECT_EQ(board->get_accFocus(&none), S_FALSE) << "no control of the board has it";
 }
 
 }  // namespace

@@ -108,8 +108,10 @@ def main():
         board = wait_until(lambda: next((w for w in children(app) if w.name == known["boardTitle"]
                                          and "showing" in states(w)), None))
         check(board is not None, "the board's window is called %s" % known["boardTitle"])
+        check(board.description == "Schalte mit sieben Klicks alle Lampen an!",
+              "the board's description is its task: %r" % board.description)
         items = children(board)
-        lamps = [c for c in items if c.name.startswith("Lampe ")]
+        lamps = [c for c in items if c.getRoleName() == "check box"]
         check([c.name for c in lamps] == ["Lampe %d" % n for n in range(1, 8)],
               "the board's lamps are Lampe 1 to Lampe 7 in ring order: %s" % [c.name for c in lamps])
         check(all(c.getRoleName() == "check box" for c in lamps),
@@ -137,7 +139,7 @@ def main():
                        env=env, check=True, timeout=20)
         subprocess.run(["xdotool", "key", "Tab"], env=env, check=True)
         check(wait_until(lambda: "focused" in states(lamps[0]), 10), "Tab gives Lampe 1 the focus")
-        subprocess.run(["xdotool", "key", "Right"], env=env, check=True)
+        subprocess.run(["xdotool", "key", "Down"], env=env, check=True)
         check(wait_until(lambda: "focused" in states(lamps[1]) and "focused" not in states(lamps[0]),
                          10), "the arrow key moves it to Lampe 2")
 
@@ -152,6 +154,13 @@ def main():
             return
         said = [c.name for c in children(alert) if c.getRoleName() == "label"]
         check(said == [known["allLitText"][7]], "the message's text: %s" % said)
+        # While the message has the game, a reader's press of a lamp is refused, and never
+        # carried out later: the board is found cleared below.
+        try:
+            refused = not lamps[0].queryAction().doAction(0)
+        except (GLib.Error, NotImplementedError):
+            refused = True
+        check(refused, "a reader's press while the message is open is refused")
         ok = next(c for c in pyatspi.findAllDescendants(alert, lambda a: a.getRoleName() == "push button"))
         ok.queryAction().doAction(0)
 
@@ -161,7 +170,7 @@ def main():
         check(pattern is not None, "the pattern disc shows, called Muster")
         if pattern is None:
             return
-        shown = [c for c in children(pattern) if c.name.startswith("Lampe ")]
+        shown = [c for c in children(pattern) if c.getRoleName() == "check box"]
         check(sorted(c.name for c in shown) == ["Lampe %d" % n for n in range(1, 8)],
               "the pattern's lamps: %s" % [c.name for c in shown])
         check(all("read-only" in states(c) for c in shown), "they are read-only")

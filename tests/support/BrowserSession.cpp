@@ -1043,7 +1043,11 @@ void BrowserSession::Key(const std::string& key) {
   if (key == "Enter") value = "\xEE\x80\x87";       // WebDriver's U+E007
   if (key == "Escape") value = "\xEE\x80\x8C";      // U+E00C
   if (key == "Tab") value = "\xEE\x80\x84";         // U+E004
+  if (key == "ArrowLeft") value = "\xEE\x80\x92";   // U+E012
+  if (key == "ArrowUp") value = "\xEE\x80\x93";     // U+E013
   if (key == "ArrowRight") value = "\xEE\x80\x94";  // U+E014
+  if (key == "ArrowDown") value = "\xEE\x80\x95";   // U+E015
+  if (key == "F6") value = "\xEE\x80\xB6";          // U+E036
   Actions(nlohmann::json::array(
       {{{"type", "key"},
         {"id", "keyboard"},

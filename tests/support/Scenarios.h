@@ -192,9 +192,9 @@ TYPED_TEST_P(Scenario, EndeEndsTheGameWithExitCodeZero) {
 }
 
 // The whole game with the keys alone: Tab through the lamps and Space on each lights them all,
-// Return closes the message, the arrows go round the ring to build a pattern, F6 reaches the
-// pattern disc's "neues Muster", Tab reaches "Ende" and Return on it ends the game. The focus shows
-// as a ring only once a key is used.
+// Return closes the message, Tab goes round the ring to build a pattern, F6 reaches the pattern
+// disc's "neues Muster", Tab reaches "Ende" and Return on it ends the game. The focus shows as a
+// ring only once a key is used.
 TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   TypeParam s;
   Screen& x = s.TheScreen();
@@ -230,14 +230,18 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   ASSERT_TRUE(s.WaitForBoard(0U));
   ASSERT_TRUE(s.WaitForBoardKeys()) << "the board has the keys again";
 
-  // The focus is where it was, on Shape8: the arrows go round from there.
+  // The focus is where it was, on Shape8: Tab goes round from there, the lamps in ring order
+  // and "Ende" after them (7).
+  int at = 6;
+  const auto tabTo = [&](int to) {
+    for (; at != to; at = (at + 1) % 8) x.Key("Tab");
+  };
   unsigned target = 0;
   ASSERT_TRUE(WaitUntil([&] { return (target = s.Pattern(pattern, kPatternLamps)) != 0; }));
   const unsigned presses = PressesFor(target);
-  int at = 6;
   for (int lamp = 0; lamp < 7; ++lamp) {
     if ((presses & (1U << static_cast<unsigned>(lamp))) == 0) continue;
-    for (; at != lamp; at = (at + 1) % 7) x.Key("Right");
+    tabTo(lamp);
     x.Key("Return");
   }
   EXPECT_TRUE(WaitUntil([&] { return x.FindWindow(kMessageTitle).has_value(); }))
@@ -250,10 +254,7 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   // "neues Muster" there, in the middle of an attempt, clears the board. F6 again goes back.
   // The attempt: the focused lamp's triple, unless that is the new pattern, which the press
   // would solve; the next lamp's triple is not.
-  if (RingMask(at) == s.Pattern(pattern, kPatternLamps)) {
-    x.Key("Right");
-    at = (at + 1) % 7;
-  }
+  if (RingMask(at) == s.Pattern(pattern, kPatternLamps)) tabTo((at + 1) % 7);
   x.Key("space");
   EXPECT_TRUE(s.WaitForBoard(RingMask(at)));
   // As a player looks for the ring before a key: the game itself has the keys on the board.
@@ -267,11 +268,68 @@ TYPED_TEST_P(Scenario, AWholeGameIsPlayedWithTheKeysAlone) {
   x.Key("space");
   EXPECT_TRUE(s.WaitForBoard(0U)) << "neues Muster clears the board";
   x.Key("F6");
-  // From a lamp, Tab goes on to "Ende"; Return there ends the game.
-  for (; at != 6; at = (at + 1) % 7) x.Key("Right");
-  x.Key("Tab");
+  // Tab goes on from the lamp to "Ende"; Return there ends the game.
+  tabTo(7);
   x.Key("Return");
   EXPECT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
+}
+
+// Keys and mouse together: a click gives the keys' focus to the lamp it pressed, without the ring;
+// the keys then go on from there, the arrows the way they point on the screen (Right along the
+// ring's bottom as along its top), Tab in ring order.
+TYPED_TEST_P(Scenario, AClickGivesTheKeysToTheLampItPressedAndTheArrowsGoTheWayTheyPoint) {
+  TypeParam s;
+  Screen& x = s.TheScreen();
+  // Left of a lamp (0 for Shape2), on the focus ring round it.
+  const auto ringed = [&](int lamp) {
+    const Point centre = kBoardLamps.at(static_cast<std::size_t>(lamp));
+    return s.Lamp(s.Board(), {centre.x - 54, centre.y}) == 0x000000U;
+  };
+  s.ClickAt(s.Board(), kBoardLamps.at(2));  // Shape4, at the ring's bottom left
+  ASSERT_TRUE(s.WaitForBoard(RingMask(2)));
+  EXPECT_FALSE(ringed(2)) << "no ring after a click";
+  ASSERT_TRUE(s.WaitForBoardKeys());
+  // Space presses the lamp clicked, not one focused before.
+  x.Key("space");
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "Space pressed the lamp the click gave the focus";
+  EXPECT_TRUE(WaitUntil([&] { return ringed(2); })) << "the ring round it, once a key is used";
+  struct Step {
+    const char* key;
+    int lamp;  // where the ring is after it
+  };
+  const Step steps[] = {
+      {"Right", 3},  // along the bottom, to the right: Shape5
+      {"Up", 4},     // up the right side: Shape6
+      {"Right", 4},  // the ring's rightmost lamp: nothing further right
+      {"Tab", 5},    // Tab in ring order: Shape7
+      {"Left", 6},   // along the top, to the left: Shape8
+      {"Down", 0},   // Shape2
+  };
+  for (const Step& step : steps) {
+    x.Key(step.key);
+    EXPECT_TRUE(WaitUntil([&] { return ringed(step.lamp); }))
+        << "after " << step.key << " the ring round Shape" << step.lamp + 2;
+  }
+  EXPECT_EQ(s.Pattern(s.Board(), kBoardLamps), 0U) << "moving the focus presses nothing";
+}
+
+// A key held down presses once, as a held mouse button does, however long the keyboard repeats
+// it: the lamps do not flicker, and the press is counted once.
+TYPED_TEST_P(Scenario, AKeyHeldDownPressesOnce) {
+  TypeParam s;
+  Screen& x = s.TheScreen();
+  ASSERT_TRUE(s.WaitForBoardKeys());
+  x.Key("Tab");
+  x.HoldKey("space", 10);
+  EXPECT_TRUE(s.WaitForBoard(RingMask(0))) << "Space held on Shape2 pressed it";
+  x.Key("Down");
+  x.HoldKey("Return", 10);
+  // What came after the held keys has arrived once the second press shows: each pressed once.
+  EXPECT_TRUE(s.WaitForBoard(RingMask(0) ^ RingMask(1))) << "Return held on Shape3 pressed it once";
+  x.Key("Tab");
+  x.Key("space");
+  EXPECT_TRUE(s.WaitForBoard(RingMask(0) ^ RingMask(1) ^ RingMask(2)))
+      << "a key pressed after them presses as before";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -379,7 +437,9 @@ REGISTER_TYPED_TEST_SUITE_P(Scenario, StartsWithTheBoardAloneCentredInItsExactCo
                             APressSwitchesTheLampAndItsTwoNeighboursWithAnyButton,
                             PlaysThroughBothStagesWithTheMessagesWhereTheyBelong,
                             ThePressThatOpenedAMessageEndsWithIt, EndeEndsTheGameWithExitCodeZero,
-                            AWholeGameIsPlayedWithTheKeysAlone, OnlyTheDiscIsDrawnAndHit,
+                            AWholeGameIsPlayedWithTheKeysAlone,
+                            AClickGivesTheKeysToTheLampItPressedAndTheArrowsGoTheWayTheyPoint,
+                            AKeyHeldDownPressesOnce, OnlyTheDiscIsDrawnAndHit,
                             ALeftDragMovesTheDiscAlongThePointersPath,
                             OtherButtonsAndOtherControlsDoNotDrag);
 

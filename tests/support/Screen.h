@@ -67,6 +67,9 @@ class Screen {
   virtual void Click(int x, int y, unsigned button = 1) = 0;
   // A key pressed and let go, by its X keysym name ("Tab", "Return", "space", "Right", "F6").
   virtual void Key(const std::string& keysym) = 0;
+  // A key pressed and held until the window with the keyboard has had at least `repeats` of
+  // the keyboard's own repeats of it (as a held key sends them), then let go.
+  virtual void HoldKey(const std::string& keysym, int repeats) = 0;
   // Whether a key typed now goes to the window: the window system has given it the keyboard.
   virtual bool HasKeyboard(Window window) = 0;
   // Everything sent has arrived.

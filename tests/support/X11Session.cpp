@@ -697,6 +697,35 @@ void XClient::Key(const std::string& keysym) {
   XSync(display_, False);
 }
 
+void XClient::HoldKey(const std::string& keysym, int repeats) {
+  const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str()));
+  // The key presses the window with the keyboard gets are heard here too: the first, then the
+  // server's repeats while the key is held.
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  XWindowAttributes attributes{};
+  const bool listening =
+      focus != None && focus != PointerRoot && XGetWindowAttributes(display_, focus, &attributes);
+  if (listening) XSelectInput(display_, focus, attributes.your_event_mask | KeyPressMask);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XSync(display_, False);
+  int heard = 0;
+  WaitUntil(
+      [&] {
+        while (listening && XPending(display_) > 0) {
+          XEvent event;
+          XNextEvent(display_, &event);
+          if (event.type == KeyPress && event.xkey.keycode == code) ++heard;
+        }
+        return heard > repeats;
+      },
+      std::chrono::seconds(30));
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (listening) XSelectInput(display_, focus, attributes.your_event_mask);
+  XSync(display_, False);
+}
+
 std::uint32_t XClient::Pixel(int x, int y) {
   return Pixels({x, y, 1, 1}).front();
 }

@@ -162,6 +162,7 @@ class XClient final : public Screen {
   void Release(unsigned button) override;
   void Click(int x, int y, unsigned button = 1) override;
   void Key(const std::string& keysym) override;
+  void HoldKey(const std::string& keysym, int repeats) override;
   bool HasKeyboard(Window window) override;
   // The screen's colour at a root point, 0xRRGGBB.
   std::uint32_t Pixel(int x, int y) override;

@@ -59,7 +59,8 @@ struct AccessibleItem {
   TRect bounds;  // in the window's client coordinates
   bool checked = false;
   bool focusable = false;
-  bool focused = false;  // it has the focus of its form, and the form the window's
+  bool focused = false;    // it has the focus of its form, and the form the window's
+  bool pressable = false;  // a reader's press of it would be taken now
 };
 
 // What changed of an item, for a back end to tell screen readers.
@@ -79,16 +80,21 @@ class WindowEvents {
   // The window system asks to close the window (its close button, say).
   virtual void CloseRequested() = 0;
   // A key pressed while the window has the keyboard focus, with the modifiers held (ssShift,
-  // ssAlt, ssCtrl). True when the form had a use for it; any other key is the platform's.
-  virtual bool KeyDown(TKey key, TShiftState shift) = 0;
+  // ssAlt, ssCtrl); `repeat` for the keyboard's own repeats of a key held down. True when the
+  // form had a use for it; any other key is the platform's.
+  virtual bool KeyDown(TKey key, TShiftState shift, bool repeat) = 0;
   // The window has got the keyboard focus, or lost it.
   virtual void FocusChanged(bool focused) = 0;
   // The form as a screen reader sees it: its name, and the controls that have something to say
   // to a reader (shown, with a role), bottom first.
   [[nodiscard]] virtual std::string ReaderName() = 0;
+  // What the window says, for a reader to read as its description: its texts shown (the task).
+  [[nodiscard]] virtual std::string ReaderDescription() const = 0;
   [[nodiscard]] virtual std::vector<AccessibleItem> ReaderItems() = 0;
-  // A reader's "press" of an item: what Space does with it focused.
-  virtual void ReaderPress(std::size_t id) = 0;
+  // A reader's "press" of an item: what Space does with it focused, at a later turn of the
+  // event loop, after every press accepted before it. False when it is refused (the item is not
+  // there or not pressed, a message has the game): the back end says so in its platform's way.
+  virtual bool ReaderPress(std::size_t id) = 0;
 };
 
 // One top-level window of the platform. Its handle, once made, stays the same for its whole life.
@@ -128,6 +134,12 @@ class NativeWindow {
   // An item of the form changed for a screen reader. Only a back end that speaks to readers
   // has anything to do with it.
   virtual void AccessibleChanged(std::size_t /*id*/, AccessibleChange /*change*/) {}
+  // Gives the window the platform's keyboard focus and makes it the active window, as a click
+  // on it would: the keys went to it inside the program (F6), and readers follow the focus.
+  virtual void TakeKeyboard() {}
+  // Tells screen readers `text` of their own accord, whatever has the focus (a live region, an
+  // announcement), once; a later one may cut it short.
+  virtual void Announce(const std::string& /*text*/) {}
 };
 
 // A message box as the core asks for it; the platform draws it its own way.

@@ -85,13 +85,18 @@ int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Bu
   if (owner != nullptr) request.owner = &owner->Native();
   request.workArea = MonitorWorkArea(request.frameTopLeft, owner);
 
+  // What a press changed is told before the message takes the reader's attention.
+  Application->TellReaderNews();
   // No form takes input while the message is open, whatever the platform's own modality does.
   ++Application->modal_depth_;
   const int chosen = backend::Platform().ShowMessage(request);
   --Application->modal_depth_;
   // The releases of a press that opened the message went to the message; the control that was
   // pressed gets them now, so that nothing goes on as if its button were still held.
-  for (TForm* form : Application->Forms()) form->EndPressesNoLongerHeld();
+  for (TForm* form : Application->Forms()) {
+    form->EndPressesNoLongerHeld();
+    form->ReaderPressesResume();
+  }
   return chosen >= 0 && chosen < static_cast<int>(results.size())
              ? results.at(static_cast<std::size_t>(chosen))
              : mrCancel;

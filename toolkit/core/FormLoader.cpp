@@ -79,6 +79,11 @@ class Loader {
         Control(controls.at(i), "controls[" + std::to_string(i) + "]");
       }
     }
+    if (!active_control_.first.empty()) {
+      auto* control = dynamic_cast<TControl*>(form_.FindComponent(active_control_.first));
+      if (control == nullptr) Fail(active_control_.second, "no control has that name");
+      form_.SetActiveControl(control);
+    }
     for (const auto& [lower, field] : publisher_.Fields()) {
       TComponent* component = form_.FindComponent(field.name);
       if (component == nullptr) {
@@ -242,6 +247,8 @@ class Loader {
         form_.SetFormStyle(Enum(v, k, core::kFormStyles));
       } else if (name == "OnCreate") {
         form_.OnCreate = Bind<TNotifyEvent>(v, k);
+      } else if (name == "ActiveControl") {
+        active_control_ = {String(v, k), k};  // a control made later
       } else {
         Fail(k, "unknown property");
       }
@@ -296,6 +303,10 @@ class Loader {
       control.SetCursor(Enum(v, k, core::kCursors));
     } else if (name == "TabStop") {
       control.SetTabStop(Bool(v, k));
+    } else if (name == "TabOrder") {
+      const int order = Int(v, k);
+      if (order < 0) Fail(k, "expects a number from 0 up");
+      control.SetTabOrder(order);
     } else if (name == "AccessibleName") {
       control.SetAccessibleName(String(v, k));
     } else if (name == "AccessibleRole") {
@@ -374,6 +385,7 @@ class Loader {
   TForm& form_;
   TPublisher& publisher_;
   std::string source_;
+  std::pair<std::string, std::string> active_control_;  // its name, and the key that names it
 };
 
 }  // namespace
@@ -383,6 +395,8 @@ void TForm::LoadDefinition(std::string_view json, const std::string& source) {
   Publish(publisher);
   Loader(*this, publisher, source).Load(json);
   if (OnCreate) OnCreate(this);
+  // What readers know of the on/off controls from now on: only what changes after is news.
+  static_cast<void>(TakeReaderNews());
 }
 
 }  // namespace toolkit

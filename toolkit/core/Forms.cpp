@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <map>
 #include <typeinfo>
+#include <utility>
 
 #include "toolkit/core/Definitions.h"
 #include "toolkit/core/Handles.h"
 #include "toolkit/core/Placement.h"
+#include "toolkit/core/ReaderNews.h"
 
 namespace toolkit {
 
@@ -91,6 +93,7 @@ TForm::~TForm() {
   if (Application->keyboard_form_ == this) Application->keyboard_form_ = nullptr;
   if (window_focused_) --Application->keyboard_windows_;
   if (reader_press_call_ != 0) backend::Platform().Cancel(reader_press_call_);
+  if (focus_tell_call_ != 0) backend::Platform().Cancel(focus_tell_call_);
   if (Application->active_form_ == this) Application->active_form_ = nullptr;
   // The controls go first, while the window they paint on still exists.
   DestroyComponents();
@@ -104,6 +107,7 @@ void TForm::AddControl(TControl* control) {
 }
 
 void TForm::RemoveControl(TControl* control) {
+  told_on_.erase(control);
   std::erase(controls_, control);
   if (capture_ == control) capture_ = nullptr;
   if (hovered_ == control) hovered_ = nullptr;
@@ -207,6 +211,14 @@ void TForm::Show() {
   if (native_->Visible()) return;
   PlaceOnFirstShow();
   native_->SetVisible(true);
+  // A window that appears beside another of the program's is news to a reader, who would not
+  // know of it otherwise.
+  const std::vector<TForm*> forms = Application->Forms();
+  if (std::any_of(forms.begin(), forms.end(),
+                  [this](const TForm* f) { return f != this && f->native_->Visible(); })) {
+    appeared_news_ = true;
+    Application->ScheduleReaderNews();
+  }
 }
 
 void TForm::Hide() {
@@ -330,6 +342,10 @@ void TForm::MouseDown(TMouseButton button, TShiftState shift, TPoint client) {
     // button is up, also when that is the bare window.
     capture_ = ControlAtPos(client);
     Hover(capture_);
+    // The keys go where the player clicked, as on a desktop: to this window, and to the control
+    // pressed if it takes the focus; the ring stays hidden until a key is used.
+    if (Application->keyboard_form_ != this) TakeKeys();
+    if (capture_ != nullptr && capture_->GetTabStop() && capture_ != focused_) Focus(capture_);
   }
   captured_buttons_ |= ButtonFlag(button);
   TControl* target = capture_;
@@ -383,9 +399,25 @@ TControl* TForm::ActiveControl() const {
                                                                                  : nullptr;
 }
 
+std::vector<TControl*> TForm::ReadingOrder() const {
+  std::vector<TControl*> order = controls_;
+  std::vector<std::size_t> places;
+  std::vector<TControl*> numbered;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i]->GetTabOrder() < 0) continue;
+    places.push_back(i);
+    numbered.push_back(controls_[i]);
+  }
+  std::stable_sort(numbered.begin(), numbered.end(), [](const TControl* a, const TControl* b) {
+    return a->GetTabOrder() < b->GetTabOrder();
+  });
+  for (std::size_t i = 0; i < places.size(); ++i) order[places[i]] = numbered[i];
+  return order;
+}
+
 std::vector<TControl*> TForm::TabOrder() const {
   std::vector<TControl*> order;
-  for (TControl* control : controls_) {
+  for (TControl* control : ReadingOrder()) {
     if (control->GetVisible() && control->GetTabStop()) order.push_back(control);
   }
   return order;
@@ -433,6 +465,18 @@ void TForm::FocusChanged(bool focused) {
   for (TForm* form : {before, this}) {
     if (form == nullptr) continue;
     if (TControl* active = form->ActiveControl()) form->InvalidateRect(FocusRingArea(*active));
+  }
+  // Told again now that the window has the keyboard: a reader passes over the focus of a window
+  // that is not the active one, as this one was when F6 or a click gave its control the focus.
+  // At the next turn, after the platform has told of the window's own focus, which a reader
+  // would otherwise take for the later news.
+  if (focused && HasKeyboard() && ActiveControl() != nullptr && focus_tell_call_ == 0) {
+    focus_tell_call_ = backend::Platform().CallLater(0, [this] {
+      focus_tell_call_ = 0;
+      if (TControl* active = HasKeyboard() ? ActiveControl() : nullptr) {
+        ReaderChanged(*active, backend::AccessibleChange::Focus);
+      }
+    });
   }
 }
 
@@ -493,37 +537,121 @@ std::string TForm::ReaderName() {
 std::vector<backend::AccessibleItem> TForm::ReaderItems() {
   std::vector<backend::AccessibleItem> items;
   const TControl* active = HasKeyboard() ? ActiveControl() : nullptr;
-  for (std::size_t id = 0; id < controls_.size(); ++id) {
-    const TControl& control = *controls_[id];
-    const TAccessibleRole role = control.ReaderRole();
-    if (!control.GetVisible() || role == TAccessibleRole::arNone) continue;
-    items.push_back({id, role, control.ReaderName(), control.BoundsRect(), control.ReaderChecked(),
-                     control.GetTabStop(), &control == active});
+  for (const TControl* control : ReadingOrder()) {
+    const TAccessibleRole role = control->ReaderRole();
+    if (!control->GetVisible() || role == TAccessibleRole::arNone) continue;
+    const auto id = static_cast<std::size_t>(
+        std::find(controls_.begin(), controls_.end(), control) - controls_.begin());
+    items.push_back({id, role, control->ReaderName(), control->BoundsRect(),
+                     control->ReaderChecked(), control->GetTabStop(), control == active,
+                     !Application->ModalMessageOpen() && Pressable(id) != nullptr});
   }
   return items;
 }
 
-void TForm::ReaderPress(std::size_t id) {
-  // Pressed at the next turn of the event loop: the reader has its answer first, also when the
-  // press opens a message that runs until the player closes it.
-  if (reader_press_call_ != 0) backend::Platform().Cancel(reader_press_call_);
-  reader_press_call_ = backend::Platform().CallLater(0, [this, id] {
+std::string TForm::ReaderDescription() const {
+  std::string text;
+  for (const TControl* control : ReadingOrder()) {
+    if (!control->GetVisible() || control->ReaderRole() != TAccessibleRole::arStaticText) continue;
+    const std::string name = control->ReaderName();
+    if (name.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += name;
+  }
+  return text;
+}
+
+TControl* TForm::Pressable(std::size_t id) const {
+  if (id >= controls_.size()) return nullptr;
+  TControl* control = controls_[id];
+  const TAccessibleRole role = control->ReaderRole();
+  if (!control->GetVisible() ||
+      (role != TAccessibleRole::arButton && role != TAccessibleRole::arToggleButton)) {
+    return nullptr;
+  }
+  return control;
+}
+
+bool TForm::ReaderPress(std::size_t id) {
+  // While a message is open the discs take no press, of a reader neither.
+  if (Application->ModalMessageOpen() || Pressable(id) == nullptr) return false;
+  // Pressed at a later turn of the event loop: the reader has its answer first, also when the
+  // press opens a message that runs until the player closes it. Every press accepted is carried
+  // out, in order, each in a turn of its own, however quickly they came.
+  reader_presses_.push_back(id);
+  ReaderPressesResume();
+  return true;
+}
+
+void TForm::ReaderPressesResume() {
+  if (reader_presses_.empty() || reader_press_call_ != 0) return;
+  reader_press_call_ = backend::Platform().CallLater(0, [this] {
     reader_press_call_ = 0;
-    if (id >= controls_.size() || Application->ModalMessageOpen()) return;
-    TControl& control = *controls_[id];
-    const TAccessibleRole role = control.ReaderRole();
-    if (!control.GetVisible() ||
-        (role != TAccessibleRole::arButton && role != TAccessibleRole::arToggleButton)) {
-      return;
-    }
-    PressWithKeys(control);
+    ReaderPressNext();
   });
+}
+
+void TForm::ReaderPressNext() {
+  // A message opened by the press before: the rest waits for it to close (ReaderPressesResume).
+  if (reader_presses_.empty() || Application->ModalMessageOpen()) return;
+  const std::size_t id = reader_presses_.front();
+  reader_presses_.pop_front();
+  // The next one's turn is asked for first: a message this press opens runs the loop, and the
+  // next waits for it to close.
+  ReaderPressesResume();
+  if (TControl* control = Pressable(id)) PressWithKeys(*control);
 }
 
 void TForm::ReaderChanged(const TControl& control, backend::AccessibleChange change) {
   const auto found = std::find(controls_.begin(), controls_.end(), &control);
   if (found == controls_.end()) return;
   native_->AccessibleChanged(static_cast<std::size_t>(found - controls_.begin()), change);
+  if (change == backend::AccessibleChange::State) NoteReaderNews(control);
+}
+
+void TForm::NoteReaderNews(const TControl& control) {
+  const TAccessibleRole role = control.ReaderRole();
+  if (role == TAccessibleRole::arIndicator) shows_news_ = true;
+  if (role != TAccessibleRole::arIndicator && role != TAccessibleRole::arToggleButton) return;
+  Application->ScheduleReaderNews();
+}
+
+std::string TForm::TakeReaderNews() {
+  const bool shows = std::exchange(shows_news_, false);
+  const bool appeared = std::exchange(appeared_news_, false);
+  std::vector<core::OnOff> switched;
+  std::vector<core::OnOff> toggles;
+  std::vector<core::OnOff> indicators;
+  for (const TControl* control : ReadingOrder()) {
+    const TAccessibleRole role = control->ReaderRole();
+    if (role != TAccessibleRole::arIndicator && role != TAccessibleRole::arToggleButton) continue;
+    const bool on = control->ReaderChecked();
+    const core::OnOff item{control->ReaderName(), on};
+    const auto [told, first] = told_on_.try_emplace(control, on);
+    if (role == TAccessibleRole::arIndicator) {
+      indicators.push_back(item);
+    } else {
+      toggles.push_back(item);
+      if (!first && told->second != on) switched.push_back(item);
+    }
+    told->second = on;
+  }
+  if (!native_->Visible()) return {};
+  std::vector<std::string> said;
+  if (appeared) said.push_back(core::AppearedNews(ReaderName()));
+  said.push_back(core::SwitchedNews(ReaderName(), switched, toggles));
+  if ((shows || appeared) && !indicators.empty()) {
+    said.push_back(core::ShowsNews(ReaderName(), indicators));
+  }
+  std::string text;
+  for (const std::string& sentence : said) {
+    if (sentence.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += sentence;
+    // One sentence after the other, each closed, so that a reader pauses between them.
+    if (text.back() != '.' && text.back() != '!' && text.back() != '?') text += '.';
+  }
+  return text;
 }
 
 void TForm::PressWithKeys(TControl& control) {
@@ -537,14 +665,25 @@ void TForm::PressWithKeys(TControl& control) {
   control.MouseUp(mbLeft, 0, middle.x, middle.y);
 }
 
-bool TForm::KeyDown(TKey key, TShiftState shift) {
+bool TForm::KeyDown(TKey key, TShiftState shift, bool repeat) {
   if (Application->ModalMessageOpen()) return false;
   // The keys go to the form that has them, whichever of the game's windows the platform gave
   // them to.
   TForm* target = Application->KeyboardForm();
   if (target == nullptr) target = this;
-  if (key == TKey::F6) return target->HandKeyboardOn((shift & ssShift) != 0);
-  return target->Key(key, shift);
+  if (key == TKey::F6) return repeat || target->HandKeyboardOn((shift & ssShift) != 0);
+  return target->Key(key, shift, repeat);
+}
+
+void TForm::TakeKeys() {
+  TForm* before = Application->keyboard_form_;
+  Application->keyboard_form_ = this;
+  for (TForm* form : {before, this}) {
+    if (form == nullptr) continue;
+    if (TControl* active = form->ActiveControl()) form->InvalidateRect(FocusRingArea(*active));
+  }
+  // The platform's focus follows, and readers with it; its word on the focus comes later.
+  if (!window_focused_) native_->TakeKeyboard();
 }
 
 bool TForm::HandKeyboardOn(bool back) {
@@ -559,8 +698,7 @@ bool TForm::HandKeyboardOn(bool back) {
   const std::size_t at = static_cast<std::size_t>(here - shown.begin());
   TForm* next = shown.at(back ? (at + shown.size() - 1) % shown.size() : (at + 1) % shown.size());
   ShowFocusRing(true);
-  if (TControl* active = ActiveControl()) InvalidateRect(FocusRingArea(*active));
-  Application->keyboard_form_ = next;
+  next->TakeKeys();
   if (next->ActiveControl() == nullptr) {
     const std::vector<TControl*> order = next->TabOrder();
     if (!order.empty()) next->Focus(order.front());
@@ -570,7 +708,45 @@ bool TForm::HandKeyboardOn(bool back) {
   return true;
 }
 
-bool TForm::Key(TKey key, TShiftState shift) {
+TControl* TForm::ArrowTarget(const std::vector<TControl*>& among, TKey key) const {
+  TControl* active = ActiveControl();
+  const auto here = std::find(among.begin(), among.end(), active);
+  if (here == among.end() || among.size() < 2) return nullptr;
+  const std::size_t at = static_cast<std::size_t>(here - among.begin());
+  const std::size_t n = among.size();
+  const auto middle = [](const TControl& c) {
+    const TRect box = c.BoundsRect();
+    return TPoint{box.left + box.right, box.top + box.bottom};  // twice the middle: whole numbers
+  };
+  const TPoint from = middle(*active);
+  const TPoint way = key == TKey::Left    ? TPoint{-1, 0}
+                     : key == TKey::Right ? TPoint{1, 0}
+                     : key == TKey::Up    ? TPoint{0, -1}
+                                          : TPoint{0, 1};
+  // The neighbour whose direction is nearest to the arrow's, of those that lie that way at all;
+  // of two as near, the closer one (the ring's own neighbour, in a row), then the next in turn.
+  TControl* best = nullptr;
+  double bestAim = 0;
+  double bestDistance = 0;
+  for (TControl* neighbour : {among[(at + 1) % n], among[(at + n - 1) % n]}) {
+    const TPoint to = middle(*neighbour);
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double distance = std::hypot(dx, dy);
+    const double along = dx * way.x + dy * way.y;
+    if (along <= 0 || distance == 0) continue;
+    const double aim = along / distance;
+    if (best == nullptr || aim > bestAim + 1e-9 ||
+        (aim > bestAim - 1e-9 && distance < bestDistance)) {
+      best = neighbour;
+      bestAim = aim;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+bool TForm::Key(TKey key, TShiftState shift, bool repeat) {
   const std::vector<TControl*> order = TabOrder();
   TControl* active = ActiveControl();
   const auto at = [&](const std::vector<TControl*>& among) {
@@ -596,17 +772,26 @@ bool TForm::Key(TKey key, TShiftState shift) {
     case TKey::Right:
     case TKey::Down: {
       if (order.empty()) return false;
-      // Round the controls of the focused one's kind, as they stand on the disc: the ring of
-      // lamps.
+      // Round the controls of the focused one's kind, as they stand on the disc (the ring of
+      // lamps), to the neighbour that lies the way the arrow points: Right goes right on the
+      // top of the ring and on its bottom alike; at the ring's far end that way it stays.
       std::vector<TControl*> kind;
       for (TControl* control : order) {
         if (active == nullptr || typeid(*control) == typeid(*active)) kind.push_back(control);
       }
-      return step(kind, key == TKey::Left || key == TKey::Up);
+      if (active == nullptr || std::find(kind.begin(), kind.end(), active) == kind.end()) {
+        return step(kind, key == TKey::Left || key == TKey::Up);
+      }
+      ShowFocusRing(true);
+      if (TControl* next = ArrowTarget(kind, key)) Focus(next);
+      return true;
     }
     case TKey::Space:
     case TKey::Return:
       if (active == nullptr) return false;
+      // A key held down presses once, as a held mouse button does: its repeats are the game's
+      // and do nothing.
+      if (repeat) return true;
       ShowFocusRing(true);
       PressWithKeys(*active);
       return true;
@@ -666,6 +851,31 @@ void TApplication::AddForm(TForm* form) {
   }
 }
 
+void TApplication::ScheduleReaderNews() {
+  if (news_call_ != 0) return;
+  news_call_ = backend::Platform().CallLater(0, [this] {
+    news_call_ = 0;
+    TellReaderNews();
+  });
+}
+
+void TApplication::TellReaderNews() {
+  if (news_call_ != 0) backend::Platform().Cancel(news_call_);
+  news_call_ = 0;
+  std::string text;
+  for (TForm* form : Forms()) {
+    const std::string news = form->TakeReaderNews();
+    if (news.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += news;
+  }
+  if (text.empty()) return;
+  // Told where the keys are: readers listen best to the window they are in.
+  TForm* teller =
+      keyboard_form_ != nullptr && keyboard_form_->native_->Visible() ? keyboard_form_ : main_form_;
+  if (teller != nullptr) teller->native_->Announce(text);
+}
+
 void TApplication::Run() {
   if (main_form_ == nullptr) return;
   main_form_->Show();
@@ -681,6 +891,8 @@ void TApplication::Terminate() {
 void TApplication::DestroyForms() {
   main_form_ = nullptr;
   active_form_ = nullptr;
+  if (news_call_ != 0) backend::Platform().Cancel(news_call_);
+  news_call_ = 0;
   DestroyComponents();
 }
 

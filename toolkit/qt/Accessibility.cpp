@@ -99,14 +99,13 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
   // QAccessibleActionInterface: what can be pressed is pressed as Space presses it.
   [[nodiscard]] QStringList actionNames() const override {
     const std::optional<backend::AccessibleItem> item = Item();
-    if (!item || (item->role != TAccessibleRole::arButton &&
-                  item->role != TAccessibleRole::arToggleButton)) {
-      return {};
-    }
+    // None while it would not be taken (a message is open): AT-SPI then answers the reader's
+    // press with an error, as it does for a control without that action.
+    if (!item || !item->pressable) return {};
     return {pressAction()};
   }
   void doAction(const QString& name) override {
-    if (name == pressAction() && window_) window_->Events().ReaderPress(id_);
+    if (name == pressAction() && window_) static_cast<void>(window_->Events().ReaderPress(id_));
   }
   [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override {
     return {};
@@ -127,6 +126,48 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
   std::size_t id_;
 };
 
+// What the window tells readers of its own accord: a notification, the last child of the window
+// once there is something to tell. Qt 6.4 has no announcement event for AT-SPI; a notification
+// that shows is what readers (Orca among them) speak whatever has the focus, and keep in their
+// list of notifications.
+class NewsInterface final : public QAccessibleInterface {
+ public:
+  explicit NewsInterface(FormWindow& window) : window_(&window) {}
+  [[nodiscard]] bool isValid() const override { return window_ && !window_->News().isEmpty(); }
+  [[nodiscard]] QObject* object() const override { return nullptr; }
+  [[nodiscard]] QWindow* window() const override {
+    return window_ ? window_->windowHandle() : nullptr;
+  }
+  [[nodiscard]] QAccessibleInterface* parent() const override {
+    return window_ ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
+  }
+  [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  [[nodiscard]] int childCount() const override { return 0; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override {
+    return -1;
+  }
+  [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
+    return nullptr;
+  }
+  [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
+  [[nodiscard]] QString text(QAccessible::Text text) const override {
+    return window_ && text == QAccessible::Name ? window_->News() : QString();
+  }
+  void setText(QAccessible::Text /*text*/, const QString& /*value*/) override {}
+  [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Notification; }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    state.invisible = !isValid();
+    return state;
+  }
+  // Nowhere on the disc: it is heard, not seen.
+  [[nodiscard]] QRect rect() const override { return {}; }
+
+ private:
+  QPointer<FormWindow> window_;
+};
+
 // The form's window: named as the form says, its children the core's items.
 class FormInterface final : public QAccessibleWidget {
  public:
@@ -139,18 +180,25 @@ class FormInterface final : public QAccessibleWidget {
 
   [[nodiscard]] QString text(QAccessible::Text text) const override {
     if (text == QAccessible::Name && window_) return ToQString(window_->Events().ReaderName());
+    if (text == QAccessible::Description && window_) {
+      return ToQString(window_->Events().ReaderDescription());
+    }
     return QAccessibleWidget::text(text);
   }
-  [[nodiscard]] int childCount() const override { return static_cast<int>(Items().size()); }
+  [[nodiscard]] int childCount() const override {
+    return static_cast<int>(Items().size()) + (HasNews() ? 1 : 0);
+  }
   [[nodiscard]] QAccessibleInterface* child(int index) const override {
     const std::vector<backend::AccessibleItem> items = Items();
+    if (index == static_cast<int>(items.size()) && HasNews()) return News();
     if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
     return Child(items.at(static_cast<std::size_t>(index)).id);
   }
   [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+    const std::vector<backend::AccessibleItem> items = Items();
+    if (child != nullptr && child == news_ && HasNews()) return static_cast<int>(items.size());
     const auto* item = dynamic_cast<const ItemInterface*>(child);
     if (item == nullptr) return -1;
-    const std::vector<backend::AccessibleItem> items = Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (items[i].id == item->Id()) return static_cast<int>(i);
     }
@@ -173,6 +221,16 @@ class FormInterface final : public QAccessibleWidget {
     return nullptr;
   }
 
+  // The news, one interface for the window's whole life, registered with Qt, which owns it.
+  [[nodiscard]] NewsInterface* News() const {
+    if (news_ == nullptr && window_) {
+      // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): owned by Qt once registered
+      news_ = new NewsInterface(*window_);
+      news_id_ = QAccessible::registerAccessibleInterface(news_);
+    }
+    return news_;
+  }
+
   // The same interface for a control every time, registered with Qt, which owns it.
   [[nodiscard]] ItemInterface* Child(std::size_t id) const {
     const auto found = children_.find(id);
@@ -193,14 +251,18 @@ class FormInterface final : public QAccessibleWidget {
  protected:
   ~FormInterface() override {
     for (const auto& [id, unique] : children_) QAccessible::deleteAccessibleInterface(unique);
+    if (news_ != nullptr) QAccessible::deleteAccessibleInterface(news_id_);
   }
 
  private:
   [[nodiscard]] std::vector<backend::AccessibleItem> Items() const {
     return window_ ? window_->Events().ReaderItems() : std::vector<backend::AccessibleItem>();
   }
+  [[nodiscard]] bool HasNews() const { return window_ && !window_->News().isEmpty(); }
   QPointer<FormWindow> window_;
   mutable std::map<std::size_t, QAccessible::Id> children_;
+  mutable NewsInterface* news_ = nullptr;
+  mutable QAccessible::Id news_id_ = 0;
 };
 
 QAccessibleInterface* FormInterfaceFor(const QString& /*className*/, QObject* object) {
@@ -209,6 +271,20 @@ QAccessibleInterface* FormInterfaceFor(const QString& /*className*/, QObject* ob
 }
 
 }  // namespace
+
+void FormWindow::Announce(const std::string& text) {
+  news_ = ToQString(text);
+  if (!QAccessible::isActive()) return;
+  auto* form = dynamic_cast<FormInterface*>(QAccessible::queryAccessibleInterface(this));
+  if (form == nullptr) return;
+  // Shown anew for every piece of news, whether or not it was shown before: the showing is what
+  // readers speak.
+  NewsInterface* news = form->News();
+  QAccessibleEvent named(news, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
+  QAccessibleEvent shown(news, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
 
 void InstallAccessibility() {
   QAccessible::installFactory(FormInterfaceFor);

@@ -254,6 +254,16 @@ void FormWindow::SetCursor(TCursor cursor) {
   }
 }
 
+void FormWindow::TakeKeyboard() {
+  // Qt's own request, and the window manager asked as a pager asks: a window manager that keeps
+  // programs from taking the focus lets a window of the program that has it already through.
+  activateWindow();
+  X11Activate(*this);
+  // The widget that has the window's focus: without one, Qt leaves a window activated from
+  // inside another's key event without any, and the keys would reach no form.
+  setFocus(Qt::OtherFocusReason);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   // The form decides: it hides its window, and the main form's closing ends the game.
   event->ignore();
@@ -350,15 +360,25 @@ TKey ToKey(int key) {
 bool FormWindow::event(QEvent* event) {
   // Every key goes to the form first, Tab included, which Qt would otherwise keep for moving
   // between widgets of its own; what the form has no use for is Qt's.
+  if (event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    released_ = {key->key(), key->timestamp()};
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // X repeats a held key as a release and a press at one and the same time of the server's;
+    // Qt says so only when it finds the press queued already as it takes the release.
+    const bool repeat = key->isAutoRepeat() ||
+                        (released_ && key->timestamp() != 0 && released_->first == key->key() &&
+                         released_->second == key->timestamp());
+    released_.reset();
     TShiftState shift = 0;
     if (key->modifiers().testFlag(Qt::ShiftModifier) || key->key() == Qt::Key_Backtab) {
       shift |= ssShift;
     }
     if (key->modifiers().testFlag(Qt::AltModifier)) shift |= ssAlt;
     if (key->modifiers().testFlag(Qt::ControlModifier)) shift |= ssCtrl;
-    if (events_.KeyDown(ToKey(key->key()), shift)) {
+    if (events_.KeyDown(ToKey(key->key()), shift, repeat)) {
       key->accept();
       return true;
     }

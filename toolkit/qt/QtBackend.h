@@ -86,6 +86,10 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
   void StandForApplication(const std::string& title) override;
   void BelongTo(backend::NativeWindow& main) override;
   void AccessibleChanged(std::size_t id, backend::AccessibleChange change) override;
+  void TakeKeyboard() override;
+  void Announce(const std::string& text) override;
+  // What readers were told last of their own accord (Accessibility.cpp): empty until then.
+  [[nodiscard]] const QString& News() const { return news_; }
 
   // The form it shows (for its accessible interface, Accessibility.cpp).
   [[nodiscard]] backend::WindowEvents& Events() { return events_; }
@@ -153,6 +157,9 @@ class FormWindow final : public QWidget, public backend::NativeWindow {
   QTimer shape_timer_;
   QTimer grab_release_;
   QRect painted_;
+  QString news_;
+  // The key last let go of and when: the press of a repeat comes at that very time.
+  std::optional<std::pair<int, quint64>> released_;
 };
 
 // -- start-up (Startup.cpp) -------------------------------------------------------------------

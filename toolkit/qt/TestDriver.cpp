@@ -119,9 +119,17 @@ class QtDriver final : public testing::Driver {
       window.activateWindow();
       QCoreApplication::processEvents();
     }
-    // Through the window, as the platform plugin hands a key over: to the widget with the focus
-    // in it, which is the form's own.
-    QTest::keyClick(window.windowHandle(), ToQt(key, modifiers), ModifiersOf(modifiers));
+    // To the widget with the focus in the window, which is the form's own, as the platform
+    // hands a key over; each event at a time of its own, as no hand is quicker than the clock:
+    // a press at the very time of the release before it is the keyboard's repeat of a held key
+    // (FormWindow::event), and QTest's key events share their milliseconds.
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, ToQt(key, modifiers), ModifiersOf(modifiers));
+      key_time_ += 10;
+      event.setTimestamp(key_time_);
+      QCoreApplication::sendEvent(&window, &event);
+    }
+    QCoreApplication::processEvents();
   }
 
   void ProcessEvents() override {
@@ -256,6 +264,7 @@ class QtDriver final : public testing::Driver {
 
   Qt::MouseButtons held_;
   int timestamp_ = 0;
+  quint64 key_time_ = 0;
 };
 
 }  // namespace

@@ -184,6 +184,16 @@ void FormWindow::AccessibleChanged(std::size_t /*id*/, backend::AccessibleChange
   SendReaderItems();
 }
 
+void FormWindow::TakeKeyboard() {
+  // The reader elements first, so that the focus goes to the control's element.
+  SendReaderItems();
+  lr_window_focus(id_);
+}
+
+void FormWindow::Announce(const std::string& text) {
+  lr_news(text.c_str());
+}
+
 void FormWindow::PaintPending() {
   if (!visible_) return;
   // A caption's new words come with no change of their own, and the window's keyboard focus as
@@ -196,7 +206,7 @@ void FormWindow::PaintPending() {
 void FormWindow::SendReaderItems() {
   if (!visible_) return;
   std::string sent = OneLine(events_.ReaderName());
-  sent += '\n';
+  sent += '\t' + OneLine(events_.ReaderDescription()) + '\n';
   for (const backend::AccessibleItem& item : events_.ReaderItems()) {
     const char* role = ReaderRole(item.role);
     if (role == nullptr) continue;
@@ -205,8 +215,10 @@ void FormWindow::SendReaderItems() {
   }
   if (sent == reader_sent_) return;
   reader_sent_ = sent;
+  const std::size_t tab = sent.find('\t');
   const std::size_t end = sent.find('\n');
-  lr_window_reader(id_, sent.substr(0, end).c_str(), sent.c_str() + end + 1);
+  lr_window_reader(id_, sent.substr(0, tab).c_str(), sent.substr(tab + 1, end - tab - 1).c_str(),
+                   sent.c_str() + end + 1);
 }
 
 void FormWindow::Paint(const TRect& area) {
@@ -302,13 +314,15 @@ void FormWindow::Deliver(const Event& event) {
       break;
     case EventKind::Key:
       static_cast<void>(events_.KeyDown(static_cast<TKey>(event.button),
-                                        static_cast<TShiftState>(event.modifiers)));
+                                        static_cast<TShiftState>(event.modifiers),
+                                        event.buttons != 0));
       break;
     case EventKind::Focus:
       events_.FocusChanged(event.button != 0);
       break;
     case EventKind::ReaderPress:
-      events_.ReaderPress(static_cast<std::size_t>(event.button));
+      // A page's click has no answer to give a reader: one that is refused does nothing.
+      static_cast<void>(events_.ReaderPress(static_cast<std::size_t>(event.button)));
       break;
     default:
       break;

@@ -125,10 +125,10 @@ var LibraryLampenring = {
       c.addEventListener('keydown', function(e) {
         var key = {Tab: 1, Enter: 2, Escape: 3, ' ': 4, ArrowLeft: 5, ArrowUp: 6, ArrowRight: 7,
                    ArrowDown: 8, F6: 9}[e.key] || 0;
-        if (!key || e.repeat && key === 1) return;
+        if (!key) return;
         // The keys the game takes are its own, not the page's (scrolling, leaving the canvas).
         e.preventDefault();
-        LR.push([8, w.id, key, 0, 0, 0, LR.modifiers(e), 0]);
+        LR.push([8, w.id, key, e.repeat ? 1 : 0, 0, 0, LR.modifiers(e), 0]);
       });
       // The window has the keyboard while the canvas or one of its reader elements has it
       // (their keys reach the listener above); a move between them is no change.
@@ -306,6 +306,31 @@ var LibraryLampenring = {
       c.focus({preventScroll: true});
     }
   },
+  lr_window_focus__deps: ['$LR'],
+  lr_window_focus: function(id) {
+    // The page's focus goes with the keys, to the element of the control that has them, and a
+    // reader's with it.
+    var w = LR.windows[id];
+    if (w && !w.canvas.hidden) (w.focused || w.canvas).focus({preventScroll: true});
+  },
+  lr_news__deps: ['$LR'],
+  lr_news: function(text) {
+    // A polite live region beside the discs: a reader says what is put into it when it has
+    // finished what it is saying. A new paragraph each time, so that the same words told again
+    // are told again.
+    var news = document.getElementById('lampenring-news');
+    if (!news) {
+      news = document.createElement('div');
+      news.id = 'lampenring-news';
+      news.setAttribute('role', 'status');
+      news.setAttribute('aria-live', 'polite');
+      news.setAttribute('aria-atomic', 'true');
+      document.body.appendChild(news);
+    }
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(text);
+    news.replaceChildren(line);
+  },
   lr_window_layer__deps: ['$LR'],
   lr_window_layer: function(id, layer) { LR.windows[id].canvas.style.zIndex = String(layer); },
   lr_window_cursor__deps: ['$LR'],
@@ -332,9 +357,16 @@ var LibraryLampenring = {
   },
   lr_title: function(text) { document.title = UTF8ToString(text); },
   lr_window_reader__deps: ['$LR'],
-  lr_window_reader: function(id, name, items) {
+  lr_window_reader: function(id, name, description, items) {
     var w = LR.windows[id];
     if (!w) return;
+    // What the window says (the board's task), for a reader that reads a group's description.
+    var said = UTF8ToString(description);
+    if (said) {
+      w.canvas.setAttribute('aria-description', said);
+    } else {
+      w.canvas.removeAttribute('aria-description');
+    }
     LR.reader(w, UTF8ToString(name), UTF8ToString(items).split('\n').filter(function(line) {
       return line.length > 0;
     }));
@@ -421,7 +453,7 @@ var LibraryLampenring = {
     name.id = 'lampenring-message-title-' + serial;
     dialog.setAttribute('aria-labelledby', name.id);
     // A message box: a reader says its title and its words the moment it opens.
-    dialog.setAttribute('role', 'alertdialog');
+    dialog.setAttribute('role', 'dialog');
     var close = document.createElement('button');
     close.type = 'button';
     close.className = 'lampenring-close';

@@ -31,7 +31,7 @@ enum class EventKind : std::int32_t {
   Wake = 5,           // the one wake-up of the deferred calls
   MessageClosed = 6,  // `button`: the index of the button that closed it, or -1
   Layout = 7,         // the viewport or the device pixel ratio changed
-  Key = 8,            // `button`: the TKey pressed
+  Key = 8,            // `button`: the TKey pressed; `buttons`: 1 for a repeat of a key held
   Focus = 9,          // `button`: 1 the window has the keyboard, 0 it lost it
   ReaderPress = 10,   // `button`: the reader item pressed through the page's element of it
 };
@@ -88,6 +88,8 @@ class FormWindow final : public backend::NativeWindow {
   void StandForApplication(const std::string& title) override;
   void BelongTo(backend::NativeWindow& /*main*/) override {}
   void AccessibleChanged(std::size_t id, backend::AccessibleChange change) override;
+  void TakeKeyboard() override;
+  void Announce(const std::string& text) override;
 
   [[nodiscard]] int Id() const { return id_; }
   [[nodiscard]] TCursor ShownCursor() const { return cursor_; }
@@ -216,15 +218,20 @@ void lr_window_size(int id, int width, int height);
 void lr_window_move(int id, int x, int y);
 void lr_window_visible(int id, int visible);
 void lr_window_layer(int id, int layer);
+// The page's keyboard focus to the window (to its reader element of the focused control).
+void lr_window_focus(int id);
+// What the game tells readers of its own accord, into the page's polite live region.
+void lr_news(const char* text);
 void lr_window_cursor(int id, const char* css);
 void lr_window_label(int id, const char* text);
 void lr_window_put(int id, const std::uint32_t* rgba, int x, int y, int width, int height);
 // The window's shape as `count` rectangles (left, top, right, bottom); below 0: all of it.
 void lr_window_shape(int id, const std::int32_t* rects, int count);
 void lr_title(const char* text);
-// What a screen reader finds in the window: its name, and its items one a line, each as
+// What a screen reader finds in the window: its name, its description (what it says), and its
+// items one a line, each as
 // "id TAB role TAB pressed TAB focused TAB name" (role: toggle, indicator, button or text).
-void lr_window_reader(int id, const char* name, const char* items);
+void lr_window_reader(int id, const char* name, const char* description, const char* items);
 
 // Text: its advance, the line's height and the ascent above the baseline into `extent`. With
 // the mask, also its pixels as a mask of 0 and 1, (advance + 2 * pad) x height, the line's top at

@@ -31,6 +31,12 @@ LONG ChildIdOf(std::size_t id) {
   return static_cast<LONG>(id) + 1;
 }
 
+// The window's news (what readers were told last of their own accord) as an item of its own, far
+// from the controls' ids: an alert whose name is the news, nowhere on the disc. Readers hear of
+// it through EVENT_OBJECT_LIVEREGIONCHANGED, and of its name's change.
+constexpr std::size_t kNewsItem = 0x7FFFFFF0;
+constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED, Windows 8 on
+
 bool Pressable(TAccessibleRole role) {
   return role == TAccessibleRole::arButton || role == TAccessibleRole::arToggleButton;
 }
@@ -49,6 +55,10 @@ LONG RoleOf(TAccessibleRole role) {
     default:
       return ROLE_SYSTEM_CLIENT;
   }
+}
+
+LONG RoleOf(const backend::AccessibleItem& item) {
+  return item.id == kNewsItem ? ROLE_SYSTEM_ALERT : RoleOf(item.role);
 }
 
 void SetLong(VARIANT* variant, LONG value) {
@@ -255,9 +265,16 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     if (value != nullptr) *value = nullptr;
     return window_ == nullptr ? RPC_E_DISCONNECTED : DISP_E_MEMBERNOTFOUND;
   }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT /*child*/, BSTR* description) override {
-    if (description != nullptr) *description = nullptr;
-    return window_ == nullptr ? RPC_E_DISCONNECTED : DISP_E_MEMBERNOTFOUND;
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+    if (description == nullptr) return E_POINTER;
+    *description = nullptr;
+    if (window_ == nullptr) return RPC_E_DISCONNECTED;
+    // The window's is what it says (the task); its controls have none.
+    const std::optional<LONG> id = ChildOf(child);
+    if (!id || *id != CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
+    const std::string said = window_->Events().ReaderDescription();
+    if (said.empty()) return S_FALSE;
+    return Text(Wide(said), description);
   }
 
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
@@ -272,7 +289,7 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     }
     const std::optional<backend::AccessibleItem> item = Find(*id);
     if (!item) return E_INVALIDARG;
-    SetLong(role, RoleOf(item->role));
+    SetLong(role, RoleOf(*item));
     return S_OK;
   }
 
@@ -457,9 +474,9 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     const std::optional<backend::AccessibleItem> item = Find(*id);
     if (!item) return E_INVALIDARG;
     if (!Pressable(item->role)) return DISP_E_MEMBERNOTFOUND;
-    // Pressed at the next turn of the loop: the reader has its answer first.
-    window_->Events().ReaderPress(item->id);
-    return S_OK;
+    // Pressed at a later turn of the loop, after the presses accepted before: the reader has
+    // its answer first. Refused while a message has the game.
+    return window_->Events().ReaderPress(item->id) ? S_OK : E_FAIL;
   }
 
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT /*child*/, BSTR /*name*/) override {
@@ -516,6 +533,13 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     if (window_ == nullptr) return {};
     std::vector<backend::AccessibleItem> items = window_->Events().ReaderItems();
     for (const backend::AccessibleItem& item : items) known_.insert(item.id);
+    if (!window_->News().empty()) {
+      backend::AccessibleItem news;
+      news.id = kNewsItem;
+      news.role = TAccessibleRole::arStaticText;
+      news.name = window_->News();
+      items.push_back(news);
+    }
     return items;
   }
   [[nodiscard]] std::optional<backend::AccessibleItem> Find(LONG child) {
@@ -554,6 +578,13 @@ void FormWindow::DisconnectAccessible() {
   FormAccessible* gone = std::exchange(accessible_, nullptr);
   gone->Disconnect();
   gone->Release();
+}
+
+void FormWindow::Announce(const std::string& text) {
+  news_ = text;
+  if (hwnd_ == nullptr) return;
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, ChildIdOf(kNewsItem));
+  NotifyWinEvent(kLiveRegionChanged, hwnd_, OBJID_CLIENT, ChildIdOf(kNewsItem));
 }
 
 void FormWindow::AccessibleChanged(std::size_t id, backend::AccessibleChange change) {

@@ -175,6 +175,16 @@ FormWindow* FormWindow::Of(HWND hwnd) {
 
 // -- the window as the core sees it ---------------------------------------------------------------
 
+void FormWindow::TakeKeyboard() {
+  HWND hwnd = Hwnd();
+  // Asked for by the program (F6, a click on a disc whose window clicks do not activate): the
+  // foreground and the keyboard focus, which readers follow. A window that belongs to another
+  // takes them too, though no click gives them to it.
+  SetForegroundWindow(hwnd);
+  SetActiveWindow(hwnd);
+  SetFocus(hwnd);
+}
+
 void FormWindow::SetVisible(bool visible) {
   wanted_ = visible;
   if (!visible) {
@@ -673,7 +683,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       // Every key goes to the form first; what it has no use for is Windows' (Alt+F4, say).
-      if (events_.KeyDown(KeyOf(wParam), KeyboardShiftState() & (ssShift | ssAlt | ssCtrl))) {
+      // Bit 30: the key was down already, a repeat of the keyboard's while it is held.
+      if (events_.KeyDown(KeyOf(wParam), KeyboardShiftState() & (ssShift | ssAlt | ssCtrl),
+                          (static_cast<unsigned long>(lParam) & (1UL << 30U)) != 0)) {
         return 0;
       }
       break;

@@ -189,6 +189,11 @@ class FormWindow final : public backend::NativeWindow {
   void StandForApplication(const std::string& title) override;
   void BelongTo(backend::NativeWindow& main) override;
   void AccessibleChanged(std::size_t id, backend::AccessibleChange change) override;
+  void TakeKeyboard() override;
+  void Announce(const std::string& text) override;
+  // What readers were told last of their own accord: a child of the window's client once there
+  // is something (Accessibility.cpp).
+  [[nodiscard]] const std::string& News() const { return news_; }
 
   [[nodiscard]] backend::WindowEvents& Events() { return events_; }
   // The window, made now if it has not been yet (a form's handle is made on demand).
@@ -274,6 +279,7 @@ class FormWindow final : public backend::NativeWindow {
   TPoint handled_pointer_;
   std::deque<TPoint> asked_;  // our moves not yet told of, nor any after them; oldest first
   FormAccessible* accessible_ = nullptr;  // one reference of ours, made at a reader's first asking
+  std::string news_;
 };
 
 // The mouse buttons and modifier keys held as of the message being handled (the thread's key

@@ -189,6 +189,11 @@ std::vector<std::string> Names(const std::vector<Node>& nodes) {
 TEST_P(ReaderTest, TheBoardThePatternAndTheMessageAsAReaderFindsAndPressesThem) {
   std::vector<Node> board = WaitForWindow(
       testing_support::kBoardTitle, [](const std::vector<Node>& items) { return !items.empty(); });
+  std::string task;
+  for (const Node& n : Tree()) {
+    if (n.role == "group" && n.name == testing_support::kBoardTitle) task = n.description;
+  }
+  EXPECT_EQ(task, "Schalte mit sieben Klicks alle Lampen an!") << "the board's description";
   const std::vector<Node> lamps = Lamps(board);
   EXPECT_EQ(Names(lamps), (std::vector<std::string>{"Lampe 1", "Lampe 2", "Lampe 3", "Lampe 4",
                                                     "Lampe 5", "Lampe 6", "Lampe 7"}));
@@ -219,7 +224,7 @@ TEST_P(ReaderTest, TheBoardThePatternAndTheMessageAsAReaderFindsAndPressesThem) 
   for (std::size_t i = 1; i < lamps.size(); ++i) Press(lamps[i]);
   const auto message = [&]() -> std::optional<Node> {
     for (const Node& n : Tree()) {
-      if (n.role == "alertdialog") return n;
+      if (n.role == "dialog") return n;
     }
     return std::nullopt;
   };
@@ -273,6 +278,27 @@ TEST_P(ReaderTest, TheBoardThePatternAndTheMessageAsAReaderFindsAndPressesThem) 
             std::set<std::string>{});
 }
 
+// A reader's presses that come in one task of the page (two clicks on a lamp's element) are each
+// a press, in order.
+TEST_P(ReaderTest, QuickPressesOfAReaderAreEachCarriedOutInOrder) {
+  const std::vector<Node> lamps = Lamps(WaitForWindow(
+      testing_support::kBoardTitle, [](const std::vector<Node>& items) { return !items.empty(); }));
+  ASSERT_EQ(lamps.size(), 7U);
+  const nlohmann::json first =
+      browser_.DevTools("DOM.resolveNode", {{"backendNodeId", lamps[0].dom}})["object"];
+  browser_.DevTools("Runtime.callFunctionOn",
+                    {{"objectId", first["objectId"]},
+                     {"functionDeclaration",
+                      "function() { for (let i = 0; i < 5; ++i) this.click(); "
+                      "this.parentNode.children[1].click(); }"}});
+  // Lampe 1 five times (once, as far as the lamps go), then Lampe 2: Lampe 3 and Lampe 7 lit.
+  const std::vector<Node> board =
+      WaitForWindow(testing_support::kBoardTitle, [](const std::vector<Node>& items) {
+        return Lit(items) == std::set<std::string>{"Lampe 3", "Lampe 7"};
+      });
+  EXPECT_EQ(Lit(board), (std::set<std::string>{"Lampe 3", "Lampe 7"}));
+}
+
 // The keys play as before while the page's focus is on a reader's element, and the focus a
 // reader is told of is the game's: it follows the game's, and goes back to it when a reader puts
 // it elsewhere.
@@ -289,7 +315,7 @@ TEST_P(ReaderTest, TheFocusAReaderIsToldOfIsTheGamesAndKeysStillPlay) {
       WaitForWindow(testing_support::kBoardTitle,
                     [&](const std::vector<Node>& items) { return focused(items) == "Lampe 1"; });
   EXPECT_EQ(focused(board), "Lampe 1") << "Tab gives Lampe 1 the focus";
-  browser_.Key("ArrowRight");
+  browser_.Key("ArrowDown");
   board = WaitForWindow(testing_support::kBoardTitle, [&](const std::vector<Node>& items) {
     return focused(items) == "Lampe 2";
   });
@@ -309,6 +335,59 @@ TEST_P(ReaderTest, TheFocusAReaderIsToldOfIsTheGamesAndKeysStillPlay) {
   EXPECT_EQ(Lit(board), (std::set<std::string>{"Lampe 1", "Lampe 2", "Lampe 3"}));
   EXPECT_EQ(std::popcount(LitOnScreen()), 3);
   EXPECT_EQ(focused(board), "Lampe 2");
+}
+
+// What a press changed, the disc that appeared and its pattern go to the page's polite live
+// region, which a reader says whatever has the focus; F6 takes the page's focus, and a reader's,
+// to "neues Muster" on the pattern disc, and back.
+TEST_P(ReaderTest, PressesAndThePatternAreToldInALiveRegionAndF6TakesTheFocusAlong) {
+  const auto news = [&] {
+    return browser_
+        .Run(R"(const n = document.getElementById('lampenring-news');
+                return n ? n.getAttribute('aria-live') + ': ' + n.textContent : '';)")
+        .get<std::string>();
+  };
+  const auto waitForNews = [&](const std::string& part) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (news().find(part) == std::string::npos && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return news();
+  };
+  browser_.Key("Tab");
+  browser_.Key(" ");
+  EXPECT_EQ(waitForNews("Lampe 7"), "polite: Lampe 1 an, Lampe 2 an und Lampe 7 an.");
+  for (int lamp = 1; lamp < 7; ++lamp) {
+    browser_.Key("Tab");
+    browser_.Key(" ");
+  }
+  ASSERT_TRUE(browser_.WaitFor("return document.querySelector('dialog[open]') !== null;") == true)
+      << "the all-lit message";
+  browser_.Key("Enter");
+  const std::string appeared = waitForNews("erschienen");
+  EXPECT_NE(appeared.find("„Muster“ ist erschienen, F6 wechselt dorthin. Muster: Lampe "),
+            std::string::npos)
+      << appeared;
+
+  // The innermost node that says it has the focus (the page's own says so too).
+  const auto focusedName = [&] {
+    std::string name;
+    for (const Node& n : Tree()) {
+      if (n.focused && n.role != "RootWebArea") name = n.name;
+    }
+    return name;
+  };
+  browser_.Key("F6");
+  EXPECT_TRUE(browser_.WaitFor("return document.activeElement.textContent === 'neues Muster';") ==
+              true)
+      << "the page's focus on neues Muster";
+  EXPECT_EQ(focusedName(), "neues Muster") << "and the reader's";
+  browser_.Key("Tab");
+  EXPECT_TRUE(browser_.WaitFor("return document.activeElement.textContent === 'Lampe 1';") == true)
+      << "the pattern's lamps take the focus, in ring order";
+  browser_.Key("F6");
+  EXPECT_TRUE(browser_.WaitFor("return document.activeElement.textContent === 'Lampe 7';") == true)
+      << "back on the board's lamp pressed last";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ReaderTest,

@@ -20,10 +20,12 @@ namespace {
 using namespace testing_support;  // NOLINT(google-build-using-namespace)
 
 // MSAA's numbers, as oleacc.h has them.
+constexpr long kRoleAlert = 0x08;
 constexpr long kRoleClient = 0x0A;
 constexpr long kRoleStaticText = 0x29;
 constexpr long kRolePushButton = 0x2B;
 constexpr long kRoleCheckButton = 0x2C;
+constexpr long kFocused = 0x04;
 constexpr long kChecked = 0x10;
 constexpr long kReadOnly = 0x40;
 constexpr long kFocusable = 0x100000;
@@ -150,6 +152,38 @@ TEST(WindowsReaderTest, AReaderReadsAndPlaysAWholeGameThroughMsaa) {
   EXPECT_TRUE(std::any_of(pattern.begin(), pattern.end(), [](const Read& r) {
     return r.name == "neues Muster" && r.role == kRolePushButton && r.action == "Drücken";
   }));
+
+  // What the game told of its own accord, as the board's alert: the disc that appeared and its
+  // pattern, as the disc shows it.
+  const auto newsOf = [](const std::vector<Read>& read) {
+    const auto found =
+        std::find_if(read.begin(), read.end(), [](const Read& r) { return r.role == kRoleAlert; });
+    return found == read.end() ? std::string() : found->name;
+  };
+  const std::string news = newsOf(ReadWindow(kBoardTitle));
+  EXPECT_NE(news.find("„Muster“ ist erschienen, F6 wechselt dorthin."), std::string::npos) << news;
+  EXPECT_NE(news.find("Muster: Lampe "), std::string::npos) << news;
+
+  // F6 takes the keys to "neues Muster", and the foreground and the focus with them: the pattern
+  // disc's window has the focus now, the board's not.
+  ASSERT_TRUE(WaitUntil([&] { return game.X().HasKeyboard(game.Board()); }));
+  game.X().Key("F6");
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<Read> read = ReadWindow(kPatternTitle);
+        return !read.empty() && (read.front().state & kFocused) != 0;
+      },
+      std::chrono::seconds(30)))
+      << "the pattern disc's window has the focus after F6";
+  const std::vector<Read> afterF6 = ReadWindow(kPatternTitle);
+  EXPECT_TRUE(std::any_of(afterF6.begin(), afterF6.end(), [](const Read& r) {
+    return r.name == "neues Muster" && (r.state & kFocused) != 0;
+  })) << "neues Muster has the focus";
+  const std::vector<Read> boardAfter = ReadWindow(kBoardTitle);
+  ASSERT_FALSE(boardAfter.empty());
+  EXPECT_EQ(boardAfter.front().state & kFocused, 0) << "the board's window gave the focus up";
+  EXPECT_TRUE(std::none_of(boardAfter.begin(), boardAfter.end(),
+                           [](const Read& r) { return (r.state & kFocused) != 0; }));
 
   // Ende, pressed by the reader, ends the game as a click does.
   ASSERT_TRUE(PressThrough(kBoardTitle, "Ende"));
