@@ -86,6 +86,12 @@ class Screen {
     for (const Point& p : points) colours.push_back(Pixel(p.x, p.y));
     return colours;
   }
+  // The colours at those points as the window itself has drawn them: the game's answer, which a
+  // compositing window manager puts on the screen in its own time. Where the screen can tell
+  // only what it shows, what it shows.
+  virtual std::vector<std::uint32_t> DrawnAt(Window /*window*/, const std::vector<Point>& points) {
+    return PixelsAt(points);
+  }
 
   // A plain window of the test's own in one colour (0xRRGGBB), below the game's, that records
   // the presses it gets.

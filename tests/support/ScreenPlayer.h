@@ -118,9 +118,22 @@ class ScreenPlayer {
   bool WaitForBoard(unsigned pattern) {
     return WaitUntil([&] { return Pattern(board_, kBoardLamps) == pattern; });
   }
+  // The lit lamps as the game has drawn them on its window, bit 0 for Shape2: its answer to a
+  // press, which a compositing window manager shows on the screen in its own time (and mutter,
+  // under load, now and then never: the window holds the lamps, the screen still the old ones).
+  unsigned Drawn(Window window, const std::array<Point, 7>& lamps) {
+    std::vector<Point> points;
+    for (const Point& lamp : lamps) points.push_back(At(window, lamp));
+    const std::vector<std::uint32_t> pixels = TheScreen().DrawnAt(window, points);
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      if (Shows(pixels.at(i), kLampOn)) bits |= 1U << i;
+    }
+    return bits;
+  }
   // Presses each lamp of the set `presses` (bit 0 for Shape2) on the board, which shows the lit
-  // lamps `from`, in ring order, each once the board shows the one before, as a player who
-  // watches the lamps does. The last is not waited for: it may open a message. Presses in a
+  // lamps `from`, in ring order, each once the game has answered the one before, as a player
+  // who watches the lamps does. The last is not waited for: it may open a message. Presses in a
   // quicker succession are not a player's: where a window manager holds the pointer a moment to
   // make the board the active window (kwin does, at a click on it), the X server hands the
   // presses that came meanwhile on with where the pointer is by then, all on the last lamp.
@@ -129,11 +142,13 @@ class ScreenPlayer {
     for (int lamp = 0; lamp < 7; ++lamp) {
       const unsigned bit = 1U << static_cast<unsigned>(lamp);
       if ((presses & bit) == 0) continue;
-      if (pressed != 0 && !WaitForBoard(from ^ PressesLit(pressed))) {
-        throw std::runtime_error("the board never showed the press before Shape" +
-                                 std::to_string(lamp + 2) + "; it shows " +
-                                 std::to_string(Pattern(board_, kBoardLamps)) +
-                                 ", the game said: " + Said());
+      const unsigned answer = from ^ PressesLit(pressed);
+      if (pressed != 0 && !WaitUntil([&] { return Drawn(board_, kBoardLamps) == answer; })) {
+        throw std::runtime_error(
+            "the game never answered the press before Shape" + std::to_string(lamp + 2) +
+            ": its board has drawn " + std::to_string(Drawn(board_, kBoardLamps)) + ", not " +
+            std::to_string(answer) + ", and the screen shows " +
+            std::to_string(Pattern(board_, kBoardLamps)) + "; the game said: " + Said());
       }
       ClickAt(board_, kBoardLamps.at(static_cast<std::size_t>(lamp)));
       pressed |= bit;

@@ -731,9 +731,28 @@ std::uint32_t XClient::Pixel(int x, int y) {
 }
 
 std::vector<std::uint32_t> XClient::Pixels(const Rect& area) {
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
-                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
-                            AllPlanes, ZPixmap);
+  return ReadPixels(display_, DefaultRootWindow(display_), area);
+}
+
+std::vector<std::uint32_t> XClient::DrawnAt(Window window, const std::vector<Point>& points) {
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  std::vector<std::uint32_t> colours;
+  colours.reserve(points.size());
+  for (const Point& p : points) {
+    // A point the window cannot give (off its edges) is read off the screen.
+    const std::vector<std::uint32_t> own = ReadPixels(display_, window, {p.x - x, p.y - y, 1, 1});
+    colours.push_back(own.empty() ? Pixel(p.x, p.y) : own.front());
+  }
+  return colours;
+}
+
+std::vector<std::uint32_t> ReadPixels(_XDisplay* display, unsigned long drawable,
+                                      const Rect& area) {
+  XImage* image = XGetImage(display, drawable, area.x, area.y, static_cast<unsigned>(area.width),
+                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   std::vector<std::uint32_t> out;
   if (image == nullptr) return out;
   out.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));

@@ -30,6 +30,10 @@ inline bool InShape(const std::vector<Rect>& shape, int x, int y) {
 // Which pixels of a window of that size its shape holds, row by row.
 std::vector<bool> ShapeMask(const std::vector<Rect>& shape, int width, int height);
 
+// Every pixel of an area of a window (or the root), row by row, 0xRRGGBB; none where the server
+// cannot give them.
+std::vector<std::uint32_t> ReadPixels(_XDisplay* display, unsigned long drawable, const Rect& area);
+
 // A window's title (WM_NAME); empty when it has none.
 std::string WindowName(_XDisplay* display, unsigned long window);
 
@@ -168,6 +172,8 @@ class XClient final : public Screen {
   std::uint32_t Pixel(int x, int y) override;
   // Every pixel of a root area, row by row, 0xRRGGBB.
   std::vector<std::uint32_t> Pixels(const Rect& area) override;
+  // Read off the window itself: under a compositing manager its own pixmap, else the screen.
+  std::vector<std::uint32_t> DrawnAt(Window window, const std::vector<Point>& points) override;
   // A plain window of the test's own in one colour (0xRRGGBB), mapped (and by default shown before
   // this returns), that records the presses it gets.
   Window CreateWindow(const Rect& area, const std::string& title, bool waitUntilShown = true,
