@@ -29,6 +29,10 @@
 #include "toolkit/Graphics.h"
 #include "toolkit/core/Geometry.h"
 
+namespace toolkit::core {
+struct ShapeLayout;
+}  // namespace toolkit::core
+
 namespace toolkit::backend {
 
 // The mouse buttons' part of a shift state.
@@ -48,6 +52,12 @@ class Painter {
   // face the platform finds for `font`, never smoothed.
   virtual void DrawString(TPoint topLeft, const TFontSpec& font, TPixel colour,
                           std::string_view utf8) = 0;
+  // A shape of the core's rasteriser in `box`, as far as it lies in `area`: its pen and fill in
+  // `colours` (indexed by core::ShapePart; a colour of alpha 0 leaves what is below). `layout` is
+  // the shape laid out at the box's own size, whose pixels this draws (through DrawPixels); a
+  // painter that draws finer than the game's pixels lays the same shape out again at its own.
+  virtual void DrawShape(const TRect& box, const core::ShapeLayout& layout,
+                         const TPixel (&colours)[3], const TRect& area);
 };
 
 // A control of a form as a screen reader is told of it.
