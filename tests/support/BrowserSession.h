@@ -59,13 +59,16 @@ enum class PointerKind { Mouse, Touch };
 enum class WebButton { Left = 0, Middle = 1, Right = 2, Back = 3, Forward = 4 };
 
 // One headless Chromium, its viewport `width` x `height` CSS pixels at `ratio` device pixels
-// each, through its own chromedriver; ended when this goes.
+// each, through its own chromedriver; ended when this goes. With a `zoom`, the browser zooms
+// every page by it as a player sets it: the same window, fewer CSS pixels, each of more device
+// pixels.
 class BrowserSession {
  public:
   struct Options {
     int width = 1280;
     int height = 800;
     double ratio = 1;
+    double zoom = 1;
   };
   explicit BrowserSession(const Options& options);
   BrowserSession();
@@ -74,6 +77,9 @@ class BrowserSession {
   BrowserSession& operator=(const BrowserSession&) = delete;
 
   void Navigate(const std::string& url);
+  // The window made the size of a viewport of `width` x `height` at the zoom of 1, as a player
+  // resizes it or turns a phone.
+  void SetViewport(int width, int height);
   // Runs `script` (a function body; `arguments` holds `args`) in the page; its return value.
   nlohmann::json Run(const std::string& script,
                      const nlohmann::json& args = nlohmann::json::array());
