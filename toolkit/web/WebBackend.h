@@ -241,7 +241,12 @@ class WebApplication final : public backend::NativeApplication {
   bool placed_ = false;
   // The discs the game last placed together (each window's in the screen's pixels then), and
   // where the middle of them all went on the screen: what a new viewport lays out again.
-  std::vector<std::pair<FormWindow*, TRect>> placing_;
+  struct Placing {
+    FormWindow* window;
+    TRect disc;     // on the screen
+    TPoint offset;  // of the disc in the window
+  };
+  std::vector<Placing> placing_;
   core::ScreenFraction placing_middle_;
   TPoint message_at_;  // the open message's top-left
   int last_message_ = 0;

@@ -242,7 +242,9 @@ void WebApplication::Arrange() {
     whollyOn = whollyOn && onPage.Intersected(page) == onPage;
   }
   placing_.clear();
-  for (std::size_t i = 0; i < placed.size(); ++i) placing_.emplace_back(placed[i], discs[i]);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    placing_.push_back({placed[i], discs[i], placed[i]->Disc().TopLeft()});
+  }
   placing_middle_ = {(all.left + all.right) / 2.0 / screen.Width(),
                      (all.top + all.bottom) / 2.0 / screen.Height()};
   // Where the game put them, all of every disc is on the screen: there they stay, exactly.
@@ -279,12 +281,12 @@ void WebApplication::Relayout() {
   const TRect before = ScreenRect();
   const double scaleBefore = scale_;
   ReadViewport();
-  std::vector<FormWindow*> laidOut;
+  std::vector<const Placing*> laidOut;
   std::vector<TRect> discs;
-  for (const auto& [window, disc] : placing_) {
-    if (!window->Visible()) continue;
-    laidOut.push_back(window);
-    discs.push_back(disc);
+  for (const Placing& placing : placing_) {
+    if (!placing.window->Visible()) continue;
+    laidOut.push_back(&placing);
+    discs.push_back(placing.disc);
   }
   if (laidOut.empty()) {
     // Nothing laid out yet: the page's own scale.
@@ -313,10 +315,13 @@ void WebApplication::Relayout() {
            {before.Width() > 0 ? static_cast<double>(middle.x) / before.Width() : 0.5,
             before.Height() > 0 ? static_cast<double>(middle.y) / before.Height() : 0.5},
            std::nullopt};
-    const auto found = std::find(laidOut.begin(), laidOut.end(), window);
+    const auto found = std::find_if(laidOut.begin(), laidOut.end(),
+                                    [window](const Placing* p) { return p->window == window; });
     if (found != laidOut.end() && !window->Dragged()) {
-      k.laidOutAt =
-          layout.topLefts.at(static_cast<std::size_t>(found - laidOut.begin())) - disc.TopLeft();
+      // As far into the window as when it was placed: its disc's edges, at the nearest of the
+      // game's pixels, move by one at one scale or another.
+      k.laidOutAt = layout.topLefts.at(static_cast<std::size_t>(found - laidOut.begin())) -
+                    (*found)->offset;
     }
     kept.push_back(k);
   }

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -270,6 +269,23 @@ class ViewportTest : public ::testing::TestWithParam<Viewport> {
     mouse("mouseReleased", kSteps, "left", 0);
   }
 
+  // A phone or tablet turned; a window made smaller, to three fifths of its size.
+  void TurnOrShrink() {
+    const Viewport& v = GetParam();
+    Resize(v.touch ? v.height : v.width * 3 / 5, v.touch ? v.width : v.height * 3 / 5);
+  }
+  void Resize(int width, int height) {
+    browser_.SetViewport(width, height);
+    // The window's device pixels are the same at any zoom; the page has fewer CSS pixels of them.
+    const Viewport& v = GetParam();
+    ASSERT_TRUE(testing_support::WaitUntil([&] {
+      Measure();
+      return std::abs(device_.first - width * v.ratio) < 2 * v.ratio * v.zoom &&
+             std::abs(device_.second - height * v.ratio) < 2 * v.ratio * v.zoom;
+    })) << "the viewport is "
+        << device_.first << " x " << device_.second << " device pixels";
+  }
+
   void CloseMessage() {
     ASSERT_TRUE(
         browser_.WaitFor("const d = document.querySelector('dialog[open]');"
@@ -429,17 +445,8 @@ TEST_P(ViewportTest, ADiscDraggedPastAnyEdgeStaysInReachAlsoOnceTheViewportTurns
   Drag(middle(), {static_cast<int>(3 * device_.first), static_cast<int>(device_.second / 3)});
   ASSERT_TRUE(
       testing_support::WaitUntil([&] { return middle().x > device_.first - 2 * scale() - 2; }));
-  const Viewport& v = GetParam();
-  const int width = v.touch ? v.height : v.width * 3 / 5;
-  const int height = v.touch ? v.width : v.height * 3 / 5;
-  const std::string what = v.touch ? "turned" : "shrunk";
-  browser_.SetViewport(width, height);
-  // The window's device pixels are the same at any zoom; the page has fewer CSS pixels of them.
-  ASSERT_TRUE(testing_support::WaitUntil([&] {
-    Measure();
-    return std::abs(device_.first - width * v.ratio) < 2 * v.ratio * v.zoom;
-  })) << "the viewport is "
-      << device_.first << " device pixels wide";
+  const std::string what = GetParam().touch ? "turned" : "shrunk";
+  ASSERT_NO_FATAL_FAILURE(TurnOrShrink());
   const double now = StageScale(ratio_, device_.first, device_.second, false);
   EXPECT_TRUE(testing_support::WaitUntil([&] { return std::abs(scale() - now) < 0.005 * now; }))
       << what << ": the scale did not follow the viewport: " << scale() << ", not " << now;
@@ -447,9 +454,106 @@ TEST_P(ViewportTest, ADiscDraggedPastAnyEdgeStaysInReachAlsoOnceTheViewportTurns
   bringBack({188, 204}, what);
 }
 
+// The pattern stage's discs follow a turn of the phone or a smaller window: wholly in sight at
+// the scale the rule gives the new viewport (side by side or one above the other, as it fits
+// best), and back where they were once the viewport is as it was.
+TEST_P(ViewportTest, AStagesDiscsFollowATurnOrASmallerWindowAndComeBack) {
+  ASSERT_NO_FATAL_FAILURE(PlayTheFirstStage());
+  const std::pair<double, double> before = device_;
+  const Shown board = *Window(0);
+  const Shown pattern = *Window(1);
+  ASSERT_NO_FATAL_FAILURE(TurnOrShrink());
+  const double scale = StageScale(ratio_, device_.first, device_.second, true);
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
+    const std::optional<Shown> now = Window(0);
+    return now && std::abs(now->scale - scale) < 0.005 * scale;
+  })) << "the scale did not follow the viewport";
+  ASSERT_TRUE(testing_support::WaitUntil([&] {
+    const std::optional<Shown> now = Window(1);
+    return now && Pixel(browser_.Shot(), now->At(testing_support::kPatternFreeDisc)) ==
+                      testing_support::kPatternBeige;
+  }));
+  const Screenshot shot = browser_.Shot();
+  ExpectDiscInSight(shot, *Window(0), kBoardDisc, "the board, the viewport changed");
+  ExpectDiscInSight(shot, *Window(1), kPatternDisc, "the pattern disc, the viewport changed");
+  ExpectLampAcross(shot, *Window(0), testing_support::kBoardLamps.at(0), scale,
+                   "a lamp, the viewport changed");
+
+  const Viewport& v = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Resize(v.width, v.height));
+  EXPECT_EQ(device_, before);
+  EXPECT_TRUE(testing_support::WaitUntil([&] {
+    const std::optional<Shown> b = Window(0);
+    const std::optional<Shown> p = Window(1);
+    return b && p && std::abs(b->x - board.x) < 1 && std::abs(b->y - board.y) < 1 &&
+           std::abs(p->x - pattern.x) < 1 && std::abs(p->y - pattern.y) < 1 &&
+           std::abs(b->scale - board.scale) < 0.001;
+  })) << "not back where they were: the board at "
+      << Window(0)->x << "," << Window(0)->y << ", not " << board.x << "," << board.y;
+}
+
 INSTANTIATE_TEST_SUITE_P(Viewports, ViewportTest, ::testing::ValuesIn(kViewports),
                          [](const ::testing::TestParamInfo<Viewport>& info) {
                            return std::string(info.param.name);
                          });
+
+// With the board dragged half past the left edge, its lamps there are out of sight: a screen
+// reader finds only those in sight, and Tab goes only through them and "Ende".
+TEST(InSightTest, KeysAndAScreenReaderReachOnlyTheLampsInSight) {
+  StaticServer server(LAMPENRING_WEB_DIR);
+  BrowserSession browser({1280, 800, 1});
+  browser.Navigate(server.Url("lampenring.html"));
+  ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+  const auto left = [&] {
+    return browser.Run("return document.querySelector('canvas').getBoundingClientRect().left;")
+        .get<double>();
+  };
+  const auto mouse = [&](const char* type, double x, double y, const char* button, int buttons) {
+    browser.DevTools("Input.dispatchMouseEvent", {{"type", type},
+                                                  {"x", x},
+                                                  {"y", y},
+                                                  {"button", button},
+                                                  {"buttons", buttons},
+                                                  {"clickCount", 1}});
+  };
+  // From the free disc, far past the left edge: the disc's middle stops at it.
+  const double x = left() + testing_support::kBoardFreeDisc.x + 0.5;
+  const double y = (800 - 560) / 2 + testing_support::kBoardFreeDisc.y + 0.5;
+  mouse("mouseMoved", x, y, "none", 0);
+  mouse("mousePressed", x, y, "left", 1);
+  for (int step = 1; step <= 10; ++step) mouse("mouseMoved", x - 300 * step, y, "left", 1);
+  mouse("mouseReleased", x - 3000, y, "left", 0);
+  ASSERT_TRUE(testing_support::WaitUntil([&] { return left() == -208; })) << left();
+
+  // The lamps whose boxes lie left of the edge are not there for a reader; the others are.
+  const auto names = [&] {
+    return browser
+        .Run(
+            "return [...document.querySelector('canvas').querySelectorAll('button')]"
+            ".map(b => b.textContent);")
+        .get<std::vector<std::string>>();
+  };
+  const std::vector<std::string> inSight = {"Lampe 4", "Lampe 5", "Lampe 6", "Lampe 7", "Ende"};
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return names() == inSight; }))
+      << "a reader finds " << nlohmann::json(names()).dump();
+  // Tab round the board twice: the keys go from lamp to lamp in sight, and to "Ende".
+  std::vector<std::string> focused;
+  for (int i = 0; i < 10; ++i) {
+    const std::string before = focused.empty() ? "" : focused.back();
+    browser.Key("Tab");
+    // Once the focus has gone on from where it was.
+    const nlohmann::json now = browser.WaitFor(
+        "const e = document.activeElement;"
+        "return e && e.tagName === 'BUTTON' && e.textContent !== " +
+        nlohmann::json(before).dump() + " ? e.textContent : '';");
+    ASSERT_TRUE(now.is_string() && !now.get<std::string>().empty()) << "Tab " << i;
+    focused.push_back(now.get<std::string>());
+    EXPECT_NE(std::find(inSight.begin(), inSight.end(), focused.back()), inSight.end())
+        << "Tab " << i << " went to " << focused.back();
+  }
+  EXPECT_EQ(std::set<std::string>(focused.begin(), focused.end()),
+            std::set<std::string>(inSight.begin(), inSight.end()));
+  EXPECT_EQ(browser.TakeErrors(), std::vector<std::string>{});
+}
 
 }  // namespace
