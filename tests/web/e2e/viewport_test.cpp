@@ -556,4 +556,44 @@ TEST(InSightTest, KeysAndAScreenReaderReachOnlyTheLampsInSight) {
   EXPECT_EQ(browser.TakeErrors(), std::vector<std::string>{});
 }
 
+// The game grows with the browser's zoom while it runs, as the rest of a page does: at 150 % the
+// page has fewer CSS pixels, each of more device pixels, and the board is as large as 610 of
+// them; back at 100 %, its own pixels again. (A move to a screen of another density alone, the
+// CSS pixels the same, reaches the page as a change of its resolution query, which Chromium's
+// emulation of a density does not fire.)
+TEST(ZoomChangeTest, TheGameGrowsWithTheZoomWhileItRuns) {
+  StaticServer server(LAMPENRING_WEB_DIR);
+  BrowserSession browser({1280, 800, 1});
+  browser.Navigate(server.Url("lampenring.html"));
+  ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+  const auto scale = [&] {
+    return browser.Run("return document.querySelector('canvas').width / 610;").get<double>();
+  };
+  const auto css = [&] {
+    return browser.Run("return document.querySelector('canvas').getBoundingClientRect().width;")
+        .get<double>();
+  };
+  EXPECT_EQ(scale(), 1);
+  struct Screen {
+    const char* what;
+    int width;
+    int height;
+    double ratio;
+  };
+  const Screen screens[] = {{"the zoom at 150 %", 853, 533, 1.5}, {"back at 100 %", 1280, 800, 1}};
+  for (const Screen& screen : screens) {
+    browser.DevTools("Emulation.setDeviceMetricsOverride", {{"width", screen.width},
+                                                            {"height", screen.height},
+                                                            {"deviceScaleFactor", screen.ratio},
+                                                            {"mobile", false}});
+    EXPECT_TRUE(testing_support::WaitUntil([&] {
+      return std::abs(scale() - screen.ratio) < 0.002;
+    })) << screen.what
+        << ": drawn at " << scale();
+    // As large on the page as 610 of its CSS pixels: one of the game's pixels to each.
+    EXPECT_NEAR(css(), 610, 1) << screen.what;
+  }
+  EXPECT_EQ(browser.TakeErrors(), std::vector<std::string>{});
+}
+
 }  // namespace
