@@ -320,8 +320,8 @@ void WebApplication::Relayout() {
     if (found != laidOut.end() && !window->Dragged()) {
       // As far into the window as when it was placed: its disc's edges, at the nearest of the
       // game's pixels, move by one at one scale or another.
-      k.laidOutAt = layout.topLefts.at(static_cast<std::size_t>(found - laidOut.begin())) -
-                    (*found)->offset;
+      k.laidOutAt =
+          layout.topLefts.at(static_cast<std::size_t>(found - laidOut.begin())) - (*found)->offset;
     }
     kept.push_back(k);
   }
