@@ -242,7 +242,7 @@ class WebApplication final : public backend::NativeApplication {
   // The discs the game last placed together (each window's in the screen's pixels then), and
   // where the middle of them all went on the screen: what a new viewport lays out again.
   struct Placing {
-    FormWindow* window;
+    FormWindow* window = nullptr;
     TRect disc;     // on the screen
     TPoint offset;  // of the disc in the window
   };

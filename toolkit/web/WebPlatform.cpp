@@ -261,6 +261,7 @@ void WebApplication::Apply(const core::DiscLayout& layout,
                            const std::vector<FormWindow*>& windows) {
   // Where each disc lies in its window, before a new scale makes the windows paint it anew.
   std::vector<TPoint> offsets;
+  offsets.reserve(windows.size());
   for (FormWindow* window : windows) offsets.push_back(window->Disc().TopLeft());
   SetScale(layout.scale);
   for (std::size_t i = 0; i < windows.size(); ++i) {
