@@ -4,6 +4,7 @@
 #include "toolkit/core/PixelPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -19,17 +20,18 @@ constexpr std::uint32_t kColourBits = 0x00FFFFFFU;
 // drawn from a handful of boxes, each laid out once as long as the scale stays.
 const ShapeLayout& LaidOut(TSize box, int pen, TShapeType shape) {
   constexpr std::size_t kKept = 16;
-  static std::vector<std::unique_ptr<ShapeLayout>> kept;
-  const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& layout) {
-    return layout->box == box && layout->pen == pen && layout->shape == shape;
-  });
-  if (found != kept.end()) {
-    std::rotate(kept.begin(), found, found + 1);
-  } else {
-    if (kept.size() == kKept) kept.pop_back();
-    kept.insert(kept.begin(), std::make_unique<ShapeLayout>(LayoutShape(box, pen, shape)));
+  static std::array<ShapeLayout, kKept> kept;
+  static std::size_t next = 0;
+  for (const ShapeLayout& layout : kept) {
+    if (!layout.rowStarts.empty() && layout.box == box && layout.pen == pen &&
+        layout.shape == shape) {
+      return layout;
+    }
   }
-  return *kept.front();
+  ShapeLayout& fresh = kept.at(next);
+  next = (next + 1) % kKept;
+  fresh = LayoutShape(box, pen, shape);
+  return fresh;
 }
 
 }  // namespace

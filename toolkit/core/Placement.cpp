@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <numeric>
 
 #include "toolkit/core/Scaling.h"
 
@@ -44,10 +43,14 @@ TRect Bounds(const std::vector<TRect>& rects) {
 // The discs as a column, in the order of their left edges, top to bottom; empty if they do not
 // stand in a row.
 std::vector<TRect> AsColumn(const std::vector<TRect>& discs) {
-  std::vector<std::size_t> order(discs.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return discs[a].left < discs[b].left; });
+  // By their left edges, the first given first where two share one: a few discs, put in place
+  // one by one.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < discs.size(); ++i) {
+    auto at = order.end();
+    while (at != order.begin() && discs[*(at - 1)].left > discs[i].left) --at;
+    order.insert(at, i);
+  }
   int width = 0;
   for (const TRect& d : discs) width = std::max(width, d.Width());
   std::vector<TRect> column(discs.size());

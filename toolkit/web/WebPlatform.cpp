@@ -6,7 +6,6 @@
 // stack aside until the page has queued something, so that the game's code stays as it is.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,12 +48,13 @@ std::string CssFont(const TFontSpec& font, double scale) {
   std::string css;
   if (font.Italic) css += "italic ";
   if (font.Bold) css += "bold ";
-  if (scale == 1) {
-    css += std::to_string(core::FontPixelHeight(font));
-  } else {
-    char size[32];
-    std::snprintf(size, sizeof size, "%.3f", core::FontPixelHeight(font) * scale);
-    css += size;
+  // To a thousandth of a pixel, written out by hand: the page carries no formatting of
+  // floating-point numbers for this alone.
+  const long thousandths = std::lround(core::FontPixelHeight(font) * scale * 1000);
+  css += std::to_string(thousandths / 1000);
+  if (const long part = thousandths % 1000; part != 0) {
+    const std::string digits = std::to_string(1000 + part);
+    css += "." + digits.substr(1);
   }
   css += "px ";
   css += kFaces;
