@@ -242,8 +242,6 @@ void FormWindow::AccessibleChanged(std::size_t /*id*/, backend::AccessibleChange
 
 void FormWindow::PaintPending() {
   if (!visible_) return;
-  // A canvas given a new size is blank: all of it, before the page shows it.
-  if (buffers_stale_) pending_ = {0, 0, size_.width, size_.height};
   // A caption's new words come with no change of their own, and the window's keyboard focus as
   // the page reported it: once a turn, so a reader hears of both.
   SendReaderItems();
