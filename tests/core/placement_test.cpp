@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: MIT
 // Where a message goes: at its point when it fits on the screen, else onto the screen by the
 // least distance; where a hint goes; which monitor a window belongs to, and which one a window
-// centred on the desktop starts on.
+// centred on the desktop starts on; and where a page keeps the discs.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "toolkit/core/Placement.h"
@@ -14,10 +15,14 @@ namespace {
 using toolkit::TPoint;
 using toolkit::TRect;
 using toolkit::TSize;
+using toolkit::core::DiscLayout;
+using toolkit::core::KeepInReach;
+using toolkit::core::LayOutDiscs;
 using toolkit::core::Monitor;
 using toolkit::core::MonitorOf;
 using toolkit::core::PlaceHint;
 using toolkit::core::PlaceOnScreen;
+using toolkit::core::ScreenFraction;
 using toolkit::core::StartMonitor;
 
 struct PlaceCase {
@@ -124,6 +129,117 @@ TEST(PlacementTest, TheDesktopsCentreStartsOnTheMonitorHoldingItOrOnThePrimary) 
         << c.what;
   }
   EXPECT_TRUE(StartMonitor({}, {0, 0, 100, 100}).rect.Empty());
+// The two discs of the pattern stage as the game places them on a screen `width` wide, the
+// board's top at `top`: the pattern disc (of a 420-pixel window, the disc at 10, 8) left of the
+// board's (of a window at the middle, the disc at 8, 4).
+std::vector<TRect> PatternStage(int width, int top) {
+  return {TRect::At({width / 2 - 420 + 10, top + 8}, {400, 400}),
+          TRect::At({width / 2 + 8, top + 4}, {400, 400})};
+}
+
+ScreenFraction MiddleOf(const std::vector<TRect>& discs, TSize screen) {
+  TRect all;
+  for (const TRect& d : discs) all = all.United(d);
+  return {(all.left + all.right) / 2.0 / screen.width,
+          (all.top + all.bottom) / 2.0 / screen.height};
+}
+
+TEST(PlacementTest, DiscsThatFitWhereTheyStandStayThereAtThePagesOwnScale) {
+  const std::vector<TRect> discs = PatternStage(1280, 120);
+  const DiscLayout layout = LayOutDiscs(discs, MiddleOf(discs, {1280, 800}), 1280, 800, 1);
+  EXPECT_EQ(layout.scale, 1);
+  EXPECT_FALSE(layout.column);
+  EXPECT_EQ(layout.screen, (TSize{1280, 800}));
+  ASSERT_EQ(layout.topLefts.size(), 2U);
+  EXPECT_EQ(layout.topLefts[0], discs[0].TopLeft());
+  EXPECT_EQ(layout.topLefts[1], discs[1].TopLeft());
+  // Laid out again from where it went: the same places, as a resize to the same size finds them.
+  const DiscLayout again = LayOutDiscs(discs, layout.middle, 1280, 800, 1);
+  EXPECT_EQ(again.topLefts, layout.topLefts);
+}
+
+TEST(PlacementTest, DiscsPartlyOffTheScreenAreMovedOntoItTogetherByTheLeastDistance) {
+  // The board was dragged low in the first stage: the pattern stage starts with both discs
+  // hanging off the bottom edge.
+  const std::vector<TRect> low = PatternStage(1280, 700);
+  const DiscLayout layout = LayOutDiscs(low, MiddleOf(low, {1280, 800}), 1280, 800, 1);
+  EXPECT_EQ(layout.scale, 1);
+  const int up = 700 + 408 - 800;
+  EXPECT_EQ(layout.topLefts[0], (low[0].TopLeft() - TPoint{0, up}));
+  EXPECT_EQ(layout.topLefts[1], (low[1].TopLeft() - TPoint{0, up}));
+}
+
+TEST(PlacementTest, APageTooSmallForTheDiscsShowsThemAtTheLargestScaleAllOnItARowOrAColumn) {
+  struct Case {
+    const char* what;
+    double width;  // the viewport in device pixels
+    double height;
+    double ratio;
+    double scale;
+    bool column;
+  };
+  const Case cases[] = {
+      {"800 x 600: a row, a little smaller", 800, 600, 1, 800.0 / 818, false},
+      {"500 x 400", 500, 400, 1, 500.0 / 818, false},
+      {"a phone upright: a column, as wide as the screen", 750, 1334, 2, 1334.0 / 818, true},
+      {"a taller phone", 1170, 2532, 3, 1170.0 / 400, true},
+      {"the phone on its side: a row", 2532, 1170, 3, 1170.0 / 404, false},
+      {"a tablet upright: the row fits at its own scale", 1640, 2360, 2, 2, false},
+      {"1280 x 800 at 1.5", 1920, 1200, 1.5, 1.5, false},
+  };
+  for (const Case& c : cases) {
+    // Placed as the game places them on the screen it was shown at before.
+    const TSize before{static_cast<int>(c.width / c.ratio), static_cast<int>(c.height / c.ratio)};
+    const std::vector<TRect> discs = PatternStage(before.width, (before.height - 560) / 2);
+    const DiscLayout layout =
+        LayOutDiscs(discs, MiddleOf(discs, before), c.width, c.height, c.ratio);
+    EXPECT_DOUBLE_EQ(layout.scale, c.scale) << c.what;
+    EXPECT_EQ(layout.column, c.column) << c.what;
+    ASSERT_EQ(layout.topLefts.size(), 2U);
+    const TRect shown[] = {TRect::At(layout.topLefts[0], discs[0].Size()),
+                           TRect::At(layout.topLefts[1], discs[1].Size())};
+    for (const TRect& disc : shown) {
+      EXPECT_EQ(disc.Intersected({0, 0, layout.screen.width, layout.screen.height}), disc)
+          << c.what << ": a disc not wholly on the screen";
+    }
+    EXPECT_TRUE(shown[0].Intersected(shown[1]).Empty()) << c.what << ": the discs overlap";
+    const TPoint apart = layout.topLefts[1] - layout.topLefts[0];
+    // In a row as the game put them; in a column the left one on top, as far apart.
+    EXPECT_EQ(apart, (c.column ? TPoint{0, 418} : TPoint{418, -4})) << c.what;
+  }
+}
+
+TEST(PlacementTest, OnlyDiscsSideBySideBecomeAColumnAndOneDiscIsLaidOutAlone) {
+  // Overlapping across: no row, so no column either, however narrow the page.
+  const std::vector<TRect> overlapping = {TRect::At({0, 0}, {400, 400}),
+                                          TRect::At({300, 500}, {400, 400})};
+  const DiscLayout kept = LayOutDiscs(overlapping, {0.5, 0.5}, 750, 1334, 2);
+  EXPECT_FALSE(kept.column);
+  EXPECT_EQ(kept.topLefts[1] - kept.topLefts[0], (TPoint{300, 500}));
+  EXPECT_DOUBLE_EQ(kept.scale, 750.0 / 700);
+  // One disc on a phone, its middle wanted left of the screen's: as wide as the screen, on it.
+  const DiscLayout alone =
+      LayOutDiscs({TRect::At({-109, 57}, {400, 400})}, {0.24, 0.39}, 750, 1334, 2);
+  EXPECT_DOUBLE_EQ(alone.scale, 1.875);
+  EXPECT_EQ(alone.screen, (TSize{400, 711}));
+  EXPECT_EQ(alone.topLefts.front(), (TPoint{0, 77}));
+  EXPECT_DOUBLE_EQ(alone.middle.x, 0.5);
+}
+
+TEST(PlacementTest, ADiscKeepsItsMiddleOnTheScreenWhereverItIsPut) {
+  // The board's window and its disc, on a 1280 x 800 page.
+  const TRect disc{8, 4, 408, 404};
+  const TRect screen{0, 0, 1280, 800};
+  const PlaceCase cases[] = {
+      {"on the screen: where it is", {335, 120}, {}, {335, 120}},
+      {"half off the left edge: still", {-208, 300}, {}, {-208, 300}},
+      {"carried far past the right edge", {1485, 870}, {}, {1279 - 208, 799 - 204}},
+      {"past the top-left corner", {-900, -900}, {}, {-208, -204}},
+      {"past the bottom", {300, 5000}, {}, {300, 799 - 204}},
+  };
+  for (const PlaceCase& c : cases)
+    EXPECT_EQ(KeepInReach(c.wanted, disc, screen), c.placed) << c.what;
+  EXPECT_EQ(KeepInReach({-5000, 0}, disc, TRect{}), (TPoint{-5000, 0})) << "no screen known";
 }
 
 }  // namespace

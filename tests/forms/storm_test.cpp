@@ -343,8 +343,9 @@ class StormTest : public GameTest {
 
   // Where the pointer stops on the way to a client point of window `w`: on the screen, which a
   // pointer never leaves (Windows keeps even injected input on it), and where a disc it drags
-  // keeps a part of itself on the screen too. A window manager keeps a part of every window
-  // there (openbox a tenth of it), and would move a disc dragged out further back.
+  // keeps its middle on the screen too. A window manager keeps a part of every window there
+  // (openbox a tenth of it, a page the middle of each disc), and would stop a disc dragged out
+  // further.
   TPoint Reachable(int w, TPoint client) {
     constexpr int kEdge = 64;
     TForm& form = FormOf(w);
@@ -359,10 +360,11 @@ class StormTest : public GameTest {
       // point, which may lie outside the window (pressed there while another button held it).
       const auto* disc = dynamic_cast<const TControl*>(form.FindComponent("Shape1"));
       const TPoint grabbed = TPoint{disc->GetLeft(), disc->GetTop()} + TPoint{drag.x0, drag.y0};
-      left = std::max(left, desktop.left + kEdge - form.GetWidth() + grabbed.x);
-      top = std::max(top, desktop.top + kEdge - form.GetHeight() + grabbed.y);
-      right = std::min(right, desktop.right - kEdge + grabbed.x);
-      bottom = std::min(bottom, desktop.bottom - kEdge + grabbed.y);
+      const TPoint middle = Centre(*disc);
+      left = std::max(left, desktop.left + kEdge + grabbed.x - middle.x);
+      top = std::max(top, desktop.top + kEdge + grabbed.y - middle.y);
+      right = std::min(right, desktop.right - 1 - kEdge + grabbed.x - middle.x);
+      bottom = std::min(bottom, desktop.bottom - 1 - kEdge + grabbed.y - middle.y);
     }
     const TPoint global = Global(form, client);
     const TPoint kept{std::clamp(global.x, left, std::max(left, right)),
@@ -493,7 +495,34 @@ class StormTest : public GameTest {
       const int half = toolkit::Screen->GetWidth() / 2;
       model_.boardPos.x = half;
       model_.patternPos = {half - kPatternDiscWidth, model_.boardPos.y};
+      FollowTheDiscsOntoTheScreen();
     }
+  }
+
+  // The board dragged low or high in the first stage leaves the two discs of the pattern stage
+  // partly off the screen where the game puts them. A window manager that starts a stage with
+  // every disc wholly on the screen (a page's) moves both onto it together, by the least
+  // distance: the model follows such a move and no other.
+  void FollowTheDiscsOntoTheScreen() {
+    const TPoint moved = TPoint{Board().GetLeft(), Board().GetTop()} - model_.boardPos;
+    if (moved == TPoint{}) return;
+    const auto disc = [](TForm& form, TPoint at) {
+      const auto* shape = dynamic_cast<const TControl*>(form.FindComponent("Shape1"));
+      return TRect::At(at + TPoint{shape->GetLeft(), shape->GetTop()},
+                       {shape->GetWidth(), shape->GetHeight()});
+    };
+    const TRect both = disc(Board(), model_.boardPos).United(disc(Pattern(), model_.patternPos));
+    const TRect desktop = toolkit::backend::Platform().DesktopRect();
+    const auto least = [](int low, int high, int from, int to) {
+      return low < from ? from - low : high > to ? to - high : 0;
+    };
+    const TPoint needed{least(both.left, both.right, desktop.left, desktop.right),
+                        least(both.top, both.bottom, desktop.top, desktop.bottom)};
+    // A disc's box holds a pixel of white round its circle.
+    EXPECT_LE(std::abs(moved.x - needed.x), 1) << "moved by " << moved.x << "; " << Where();
+    EXPECT_LE(std::abs(moved.y - needed.y), 1) << "moved by " << moved.y << "; " << Where();
+    model_.boardPos = model_.boardPos + moved;
+    model_.patternPos = model_.patternPos + moved;
   }
 
   void Release(TPoint client, Button button, toolkit::TShiftState mods) {
@@ -688,9 +717,15 @@ class StormTest : public GameTest {
     const TPoint ende = Centre(*Board().Label3);
     if (Reachable(0, ende) != ende) BringBoardBack();
     if (!TakesPress(0, ende)) {
-      // The pattern disc lies over "Ende": the player moves it aside first.
-      Pattern().Left = Board().GetLeft() + Board().GetWidth();
-      Pattern().Top = Board().GetTop();
+      // The pattern disc lies over "Ende": the player moves it aside first, to the side of the
+      // screen that leaves "Ende" free, all of it on the screen (where a window manager that
+      // keeps discs on it leaves it too).
+      const TRect desktop = toolkit::backend::Platform().DesktopRect();
+      const TRect disc = Box(*dynamic_cast<const TControl*>(Pattern().FindComponent("Shape1")));
+      const int endeLeft = Global(Board(), {Board().Label3->GetLeft(), 0}).x;
+      Pattern().Left = endeLeft > desktop.left + disc.Width() ? desktop.left - disc.left
+                                                              : desktop.right - disc.right;
+      Pattern().Top = desktop.top - disc.top;
     }
     toolkit::backend::Platform().CallLater(0, [this, ende] {
       lastEvent_ = "click on Ende";

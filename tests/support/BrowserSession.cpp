@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -715,6 +716,15 @@ void BrowserSession::StartChromium() {
   driver_ = Spawn({chromedriver, "--port=" + std::to_string(port_), "--silent"}, {});
   WaitForPort("chromedriver");
 
+  if (options_.zoom != 1) {
+    // The zoom a player sets for every page, as Chromium keeps it: a level of which each step is
+    // 1.2 times the one before.
+    fs::create_directories(fs::path(profile_) / "Default");
+    std::ofstream(fs::path(profile_) / "Default" / "Preferences") << nlohmann::json{
+        {"partition",
+         {{"default_zoom_level",
+           {{"x", std::log(options_.zoom) / std::log(1.2)}}}}}}.dump();
+  }
   std::ostringstream size;
   size << options_.width << ',' << options_.height;
   std::ostringstream ratio;
@@ -753,13 +763,18 @@ void BrowserSession::StartChromium() {
   // focus events and its keys go nowhere.
   Call("POST", "/session/" + session_ + "/goog/cdp/execute",
        {{"cmd", "Emulation.setFocusEmulationEnabled"}, {"params", {{"enabled", true}}}});
+  SetViewport(options_.width, options_.height);
+}
+
+void BrowserSession::SetViewport(int width, int height) {
   // The window holds the browser's own parts too, even headless: the viewport is made the size
-  // asked for.
+  // asked for. Zoomed, the page has fewer CSS pixels of the same window.
   for (int attempt = 0; attempt < 3; ++attempt) {
     const nlohmann::json inner = Run("return [innerWidth, innerHeight];");
-    const int dw = options_.width - inner[0].get<int>();
-    const int dh = options_.height - inner[1].get<int>();
-    if (dw == 0 && dh == 0) break;
+    const int dw = width - static_cast<int>(std::lround(inner[0].get<int>() * options_.zoom));
+    const int dh = height - static_cast<int>(std::lround(inner[1].get<int>() * options_.zoom));
+    // Within a CSS pixel of it is all a zoomed page can say.
+    if (std::abs(dw) < options_.zoom && std::abs(dh) < options_.zoom) break;
     const nlohmann::json rect = Call("GET", "/session/" + session_ + "/window/rect");
     Call("POST", "/session/" + session_ + "/window/rect",
          {{"width", rect["width"].get<int>() + dw}, {"height", rect["height"].get<int>() + dh}});

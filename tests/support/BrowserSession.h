@@ -73,13 +73,16 @@ std::string Name(Engine engine);
 class WebSocket;
 
 // One browser, its viewport `width` x `height` CSS pixels at `ratio` device pixels each (other
-// ratios than 1 in Chromium only), through its own driver; ended when this goes.
+// ratios than 1 in Chromium only), through its own driver; ended when this goes. With a `zoom`
+// (Chromium only), the browser zooms every page by it as a player sets it: the same window, fewer
+// CSS pixels, each of more device pixels.
 class BrowserSession {
  public:
   struct Options {
     int width = 1280;
     int height = 800;
     double ratio = 1;
+    double zoom = 1;
     Engine engine = Engine::Chromium;
   };
   explicit BrowserSession(const Options& options);
@@ -99,6 +102,9 @@ class BrowserSession {
   // the page itself.
   void EnterFrame(int index);
   void LeaveFrames();
+  // The window made the size of a viewport of `width` x `height` at the zoom of 1, as a player
+  // resizes it or turns a phone (Chromium only).
+  void SetViewport(int width, int height);
   // Runs `script` (a function body; `arguments` holds `args`) in the page; its return value, a
   // promise's once it has settled.
   nlohmann::json Run(const std::string& script,

@@ -13,6 +13,14 @@
 // `NativeApplication::Run()` and `ShowMessage()` block, as the game's code expects of them: they
 // return only once the loop is ended or the message closed, and events, paints and deferred calls
 // go on meanwhile. A back end includes the core, never another back end.
+//
+// Everything that crosses this interface is in the game's 96-DPI pixels: places, sizes, the
+// pointer, the screen and its work area, a message's point. A back end that shows the game larger
+// maps them to its own, and only it: a desktop's by a whole factor (core::FittedFactor), each
+// pixel of the game a block of the screen's; a page's by any scale (core::FittingScale), drawing
+// every shape and letter anew at the device's resolution (Painter::DrawShape, the text at that
+// size), its screen the viewport in the game's pixels at that scale. A back end may move a
+// window the game has placed, as a window manager does, and says so through FramePosition().
 #pragma once
 
 #include <cstdint>
@@ -29,6 +37,10 @@
 #include "toolkit/Graphics.h"
 #include "toolkit/core/Geometry.h"
 #include "toolkit/core/Placement.h"
+
+namespace toolkit::core {
+struct ShapeLayout;
+}  // namespace toolkit::core
 
 namespace toolkit::backend {
 
@@ -49,6 +61,12 @@ class Painter {
   // face the platform finds for `font`, never smoothed.
   virtual void DrawString(TPoint topLeft, const TFontSpec& font, TPixel colour,
                           std::string_view utf8) = 0;
+  // A shape of the core's rasteriser in `box`, as far as it lies in `area`: its pen and fill in
+  // `colours` (indexed by core::ShapePart; a colour of alpha 0 leaves what is below). `layout` is
+  // the shape laid out at the box's own size, whose pixels this draws (through DrawPixels); a
+  // painter that draws finer than the game's pixels lays the same shape out again at its own.
+  virtual void DrawShape(const TRect& box, const core::ShapeLayout& layout,
+                         const TPixel (&colours)[3], const TRect& area);
 };
 
 // A control of a form as a screen reader is told of it.
@@ -104,7 +122,8 @@ class NativeWindow {
   [[nodiscard]] virtual THandle Handle() = 0;
   virtual void SetVisible(bool visible) = 0;
   [[nodiscard]] virtual bool Visible() const = 0;
-  // Where the window's frame is on the screen, as far as the window system has said.
+  // Where the window's frame is on the screen, as far as the window system has said (which may
+  // have moved it, keeping it in reach).
   [[nodiscard]] virtual TPoint FramePosition() = 0;
   virtual void MoveFrame(TPoint topLeft) = 0;
   [[nodiscard]] virtual TSize FrameSize() const = 0;

@@ -138,18 +138,7 @@ void TShape::Paint(backend::Painter& painter, const TRect& area) const {
   }
   const TPixel colours[] = {kClearPixel, ColorToPixel(Pen.GetColor()),
                             ColorToPixel(Brush.GetColor())};
-  // A band of rows at a time, so that painting the large disc needs no picture of its size.
-  constexpr int kBandRows = 32;
-  static std::vector<TPixel> band;
-  band.resize(static_cast<std::size_t>(area.Width()) * std::min(kBandRows, area.Height()));
-  for (int top = area.top; top < area.bottom; top += kBandRows) {
-    const int rows = std::min(kBandRows, area.bottom - top);
-    for (int i = 0; i < rows; ++i) {
-      layout_->PaintRow(band.data() + static_cast<std::ptrdiff_t>(i) * area.Width(),
-                        top + i - box.top, area.left - box.left, area.Width(), colours);
-    }
-    painter.DrawPixels({area.left, top}, area.Width(), rows, band.data());
-  }
+  painter.DrawShape(box, *layout_, colours, area);
 }
 
 // ---------------------------------------------------------------------------------------------

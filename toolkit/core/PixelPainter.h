@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/core/Backend.h"
+#include "toolkit/core/Raster.h"
 
 namespace toolkit::core {
 
@@ -49,24 +50,43 @@ class PixelBuffer {
   std::unique_ptr<std::uint32_t[]> pixels_;
 };
 
+// A game coordinate at `scale` in a picture's pixels: the nearest of them.
+[[nodiscard]] int ToPicture(int game, double scale);
+
 // Every pixel is 0x00RRGGBB in the picture: a painter's alpha says only whether it is written.
+// The painter takes the game's coordinates and draws them `scale` times as large: at 1 exactly
+// the pixels named; at any other scale every shape is laid out again at the picture's own
+// resolution, and the platform's text is asked for at that size, so that nothing is a stretched
+// picture. A game pixel's edges lie at the nearest of the picture's (ToPicture).
 class PixelPainter : public backend::Painter {
  public:
-  explicit PixelPainter(PixelView target);
+  explicit PixelPainter(PixelView target, double scale = 1);
 
   void SetClip(const TRect& clip) override;
   void FillRect(const TRect& area, TPixel colour) override;
+  // At another scale than 1 each pixel of the picture takes the game pixel it lies in.
   void DrawPixels(TPoint topLeft, int width, int rows, const TPixel* pixels) override;
+  void DrawShape(const TRect& box, const ShapeLayout& layout, const TPixel (&colours)[3],
+                 const TRect& area) override;
 
-  // For a platform's text: a coverage mask of `size` (one byte a pixel, row by row, 0 for none)
-  // laid at `topLeft`, every covered pixel in `colour`, nothing between covered and not.
+  // For a platform's text, in the picture's own pixels: a coverage mask of `size` (one byte a
+  // pixel, row by row, 0 for none) laid at `topLeft`, every covered pixel in `colour`, nothing
+  // between covered and not; and a fill.
   void DrawMask(TPoint topLeft, TSize size, const std::uint8_t* mask, TPixel colour);
+  void FillPicture(const TRect& area, TPixel colour);
 
+  // The clip in the picture's pixels.
   [[nodiscard]] const TRect& Clip() const { return clip_; }
   [[nodiscard]] const PixelView& Target() const { return target_; }
+  [[nodiscard]] double Scale() const { return scale_; }
+  // A game coordinate in the picture's pixels.
+  [[nodiscard]] int ToPicture(int game) const;
+  [[nodiscard]] TPoint ToPicture(TPoint game) const;
+  [[nodiscard]] TRect ToPicture(const TRect& game) const;
 
  private:
   PixelView target_;
+  double scale_;
   TRect clip_;
 };
 

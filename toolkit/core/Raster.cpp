@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/core/Backend.h"
+
 namespace toolkit::core {
 
 namespace {
@@ -196,3 +198,25 @@ void ShapeLayout::PaintRow(TPixel* line, int y, int x0, int width,
 }
 
 }  // namespace toolkit::core
+
+namespace toolkit::backend {
+
+void Painter::DrawShape(const TRect& box, const core::ShapeLayout& layout,
+                        const TPixel (&colours)[3], const TRect& area) {
+  const TRect part = area.Intersected(box);
+  if (part.Empty()) return;
+  // A band of rows at a time, so that painting the large disc needs no picture of its size.
+  constexpr int kBandRows = 32;
+  static std::vector<TPixel> band;
+  band.resize(static_cast<std::size_t>(part.Width()) * std::min(kBandRows, part.Height()));
+  for (int top = part.top; top < part.bottom; top += kBandRows) {
+    const int rows = std::min(kBandRows, part.bottom - top);
+    for (int i = 0; i < rows; ++i) {
+      layout.PaintRow(band.data() + static_cast<std::ptrdiff_t>(i) * part.Width(),
+                      top + i - box.top, part.left - box.left, part.Width(), colours);
+    }
+    DrawPixels({part.left, top}, part.Width(), rows, band.data());
+  }
+}
+
+}  // namespace toolkit::backend

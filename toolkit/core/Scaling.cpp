@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
-// The whole factor the game is drawn at, and what has to fit on the screen.
+// The factor or scale the game is drawn at, and what has to fit on the screen.
 #include "toolkit/core/Scaling.h"
 
 #include <algorithm>
@@ -46,6 +46,27 @@ TSize LargestDesignedClient() {
     largest.height = std::max(largest.height, number("ClientHeight"));
   }
   return largest;
+}
+
+double FittingScale(TSize layout, double deviceWidth, double deviceHeight, double preferred) {
+  if (!(preferred > 0) || !std::isfinite(preferred)) preferred = 1;
+  // A device of no room (or of no number) holds nothing.
+  const auto room = [](double device) { return device > 0 ? device : 0.0; };
+  double scale = preferred;
+  if (layout.width > 0) scale = std::min(scale, room(deviceWidth) / layout.width);
+  if (layout.height > 0) scale = std::min(scale, room(deviceHeight) / layout.height);
+  return std::max(scale, kSmallestScale);
+}
+
+TSize ScreenAtScale(double deviceWidth, double deviceHeight, double scale) {
+  if (!(scale > 0)) return {};
+  // A layout that fits exactly is not lost to the last bit of a division.
+  const auto whole = [&](double device) {
+    const double pixels = std::floor((device > 0 ? device : 0.0) / scale + 1e-9);
+    return pixels < std::numeric_limits<int>::max() ? static_cast<int>(pixels)
+                                                    : std::numeric_limits<int>::max();
+  };
+  return {whole(deviceWidth), whole(deviceHeight)};
 }
 
 }  // namespace toolkit::core

@@ -79,8 +79,8 @@ var LibraryLampenringDriver = {
   lr_driver_canvas_pixels__deps: ['$LR'],
   lr_driver_canvas_pixels: function(id, out) {
     var w = LR.windows[id];
-    if (!w || w.w <= 0 || w.h <= 0) return 0;
-    var data = w.context.getImageData(0, 0, w.w, w.h).data;
+    if (!w || w.pw <= 0 || w.ph <= 0) return 0;
+    var data = w.context.getImageData(0, 0, w.pw, w.ph).data;
     HEAPU8.set(data, out);
     return 1;
   },

@@ -1,13 +1,17 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // A form's window on the web: one <canvas>, position: fixed, painted by the core into the
-// window's own pixels and handed to the canvas from there; the colour key as alpha 0 and a clip
-// path of the key's shape, so that what is keyed is neither seen nor hit.
+// window's own pixels at the page's scale and handed to the canvas from there; the colour key as
+// alpha 0 and a clip path of the key's shape, so that what is keyed is neither seen nor hit. The
+// page is its window manager: a drag keeps the middle of its disc on the screen.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "WebBackend.h"
+#include "toolkit/core/Placement.h"
 
 namespace toolkit::web {
 
@@ -101,26 +105,78 @@ void FormWindow::SetVisible(bool visible) {
     Paint({0, 0, size_.width, size_.height});
     // Its elements are there for a reader the moment it is.
     SendReaderItems();
+    // Shown where the game put it, which the window manager looks at once the turn is over.
+    Placed();
   }
   lr_window_visible(id_, visible ? 1 : 0);
 }
 
 void FormWindow::MoveFrame(TPoint topLeft) {
+  if (moving_ && visible_) {
+    // The player drags it: as far as its disc's middle stays on the screen, so that a part of
+    // the disc (a quarter at least) is always there to take hold of again.
+    topLeft = core::KeepInReach(topLeft, Disc(), App().ScreenRect());
+    dragged_ = true;
+  } else if (visible_) {
+    Placed();
+  }
   position_ = topLeft;
-  lr_window_move(id_, topLeft.x, topLeft.y);
+  SendPosition();
+}
+
+void FormWindow::Placed() {
+  placed_ = true;
+  App().Placed();
+}
+
+void FormWindow::Place(TPoint topLeft) {
+  position_ = topLeft;
+  SendPosition();
+}
+
+void FormWindow::SendPosition() {
+  lr_window_move(id_, App().ToPicture(position_.x), App().ToPicture(position_.y));
+}
+
+TRect FormWindow::Disc() const {
+  const TRect whole{0, 0, size_.width, size_.height};
+  if (!key_ || shape_stale_ || shape_.Empty()) return whole;
+  // The shape is the picture's: its edges at the nearest of the game's pixels.
+  const TRect r = shape_.BoundingRect();
+  const double scale = App().Scale();
+  const auto game = [scale](int v) { return static_cast<int>(std::lround(v / scale)); };
+  return TRect{game(r.left), game(r.top), game(r.right), game(r.bottom)}.Intersected(whole);
+}
+
+TRect FormWindow::ShownOnPage() const {
+  const TRect picture{0, 0, picture_.width, picture_.height};
+  const TRect r = !key_ || shape_stale_ || shape_.Empty() ? picture : shape_.BoundingRect();
+  const TPoint at{App().ToPicture(position_.x), App().ToPicture(position_.y)};
+  return TRect::At(at + r.TopLeft(), r.Size());
 }
 
 void FormWindow::SetClientSize(TSize size) {
   const TSize wanted{std::max(size.width, 0), std::max(size.height, 0)};
   if (wanted == size_) return;
   size_ = wanted;
+  SendSize();
+  if (visible_) Placed();
+}
+
+void FormWindow::Rescale() {
+  SendSize();
+  SendPosition();
+}
+
+void FormWindow::SendSize() {
+  picture_ = {App().ToPicture(size_.width), App().ToPicture(size_.height)};
   buffers_stale_ = true;
   shape_stale_ = true;
   canvas_blank_ = true;
-  lr_window_size(id_, size_.width, size_.height);
+  lr_window_size(id_, size_.width, size_.height, picture_.width, picture_.height);
   if (key_) {
     // Until it is painted the window is all there, as a reset shape has it.
-    const std::int32_t whole[4] = {0, 0, size_.width, size_.height};
+    const std::int32_t whole[4] = {0, 0, picture_.width, picture_.height};
     lr_window_shape(id_, whole, 1);
   }
   Invalidate({0, 0, size_.width, size_.height});
@@ -129,7 +185,7 @@ void FormWindow::SetClientSize(TSize size) {
 void FormWindow::EnsureBuffers() {
   if (!buffers_stale_) return;
   buffers_stale_ = false;
-  pixels_.Resize(size_);
+  pixels_.Resize(picture_);
 }
 
 void FormWindow::SetCaption(const std::string& utf8) {
@@ -209,7 +265,8 @@ void FormWindow::SendReaderItems() {
   sent += '\t' + OneLine(events_.ReaderDescription()) + '\n';
   for (const backend::AccessibleItem& item : events_.ReaderItems()) {
     const char* role = ReaderRole(item.role);
-    if (role == nullptr) continue;
+    // What the player cannot see is not there for a reader either.
+    if (role == nullptr || !InSight(item.bounds)) continue;
     sent += std::to_string(item.id) + '\t' + role + '\t' + (item.checked ? '1' : '0') + '\t' +
             (item.focused ? '1' : '0') + '\t' + OneLine(item.name) + '\n';
   }
@@ -225,12 +282,15 @@ void FormWindow::Paint(const TRect& area) {
   const TRect r = area.Intersected({0, 0, size_.width, size_.height});
   if (r.Empty()) return;
   EnsureBuffers();
+  const double scale = App().Scale();
   {
-    WebPainter painter(pixels_.View());
+    WebPainter painter(pixels_.View(), scale);
     painter.SetClip(r);
     events_.Paint(painter, r);
   }
-  Show(r);
+  const TRect picture{core::ToPicture(r.left, scale), core::ToPicture(r.top, scale),
+                      core::ToPicture(r.right, scale), core::ToPicture(r.bottom, scale)};
+  Show(picture.Intersected({0, 0, picture_.width, picture_.height}));
   // What was waiting to be painted there has been.
   if (r.Intersected(pending_) == pending_) pending_ = {};
   painted_ = painted_.United(r);
@@ -255,7 +315,7 @@ void FormWindow::Show(const TRect& area) {
   }
   if (shape_stale_) {
     // Reset to the whole window: the first paint after a change of size or key is of all of it.
-    shape_.Reset(size_);
+    shape_.Reset(picture_);
     shape_stale_ = false;
   }
   // The shape compares colours whatever the alpha: the key's own bytes, in the canvas's order.
@@ -286,7 +346,7 @@ const core::PixelBuffer& FormWindow::Painted() {
   } else {
     // A hidden window is not painted; what it would show is.
     EnsureBuffers();
-    WebPainter painter(pixels_.View());
+    WebPainter painter(pixels_.View(), App().Scale());
     events_.Paint(painter, {0, 0, size_.width, size_.height});
   }
   return pixels_;
@@ -294,6 +354,36 @@ const core::PixelBuffer& FormWindow::Painted() {
 
 TRect FormWindow::TakePainted() {
   return std::exchange(painted_, TRect{});
+}
+
+bool FormWindow::InSight(const TRect& client) const {
+  const TRect screen = App().ScreenRect();
+  return !TRect::At(position_ + client.TopLeft(), client.Size()).Intersected(screen).Empty();
+}
+
+void FormWindow::DeliverKey(TKey key, TShiftState modifiers, bool repeat) {
+  const auto focused = [this]() -> std::optional<backend::AccessibleItem> {
+    for (const backend::AccessibleItem& item : events_.ReaderItems()) {
+      if (item.focused) return item;
+    }
+    return std::nullopt;
+  };
+  const bool presses = key == TKey::Space || key == TKey::Return;
+  if (presses) {
+    // A control the player cannot see is not pressed by a key either.
+    const std::optional<backend::AccessibleItem> on = focused();
+    if (on && !InSight(on->bounds)) return;
+  }
+  static_cast<void>(events_.KeyDown(key, modifiers, repeat));
+  const bool moves = key == TKey::Tab || key == TKey::Left || key == TKey::Up ||
+                     key == TKey::Right || key == TKey::Down;
+  if (!moves) return;
+  // The focus goes on past what the player cannot see, as far as once round the form.
+  for (std::size_t round = events_.ReaderItems().size(); round > 0; --round) {
+    const std::optional<backend::AccessibleItem> on = focused();
+    if (!on || InSight(on->bounds)) return;
+    static_cast<void>(events_.KeyDown(key, modifiers, repeat));
+  }
 }
 
 void FormWindow::Deliver(const Event& event) {
@@ -306,24 +396,31 @@ void FormWindow::Deliver(const Event& event) {
     case EventKind::Release:
       events_.MouseUp(static_cast<TMouseButton>(event.button), shift, client);
       break;
-    case EventKind::Move:
+    case EventKind::Move: {
+      const bool before = std::exchange(moving_, true);
       events_.MouseMove(shift, client);
+      moving_ = before;
       break;
+    }
     case EventKind::Leave:
       events_.MouseLeave();
       break;
     case EventKind::Key:
-      static_cast<void>(events_.KeyDown(static_cast<TKey>(event.button),
-                                        static_cast<TShiftState>(event.modifiers),
-                                        event.buttons != 0));
+      DeliverKey(static_cast<TKey>(event.button), static_cast<TShiftState>(event.modifiers),
+                 event.buttons != 0);
       break;
     case EventKind::Focus:
       events_.FocusChanged(event.button != 0);
       break;
-    case EventKind::ReaderPress:
-      // A page's click has no answer to give a reader: one that is refused does nothing.
-      static_cast<void>(events_.ReaderPress(static_cast<std::size_t>(event.button)));
+    case EventKind::ReaderPress: {
+      // Sent before the window was moved out of sight, it comes too late. A page's click has no
+      // answer to give a reader: one that is refused does nothing.
+      const auto id = static_cast<std::size_t>(event.button);
+      for (const backend::AccessibleItem& item : events_.ReaderItems()) {
+        if (item.id == id && InSight(item.bounds)) static_cast<void>(events_.ReaderPress(id));
+      }
       break;
+    }
     default:
       break;
   }

@@ -3,6 +3,7 @@
 // The message on the web: a <dialog> opened with showModal(), so that the page below takes no
 // input, placed where the core puts it once its size is known, and the program's loop run until
 // a button, Enter, Escape or its close box ends it.
+#include <cmath>
 #include <string>
 
 #include "WebBackend.h"
@@ -42,8 +43,8 @@ int WebApplication::ShowMessage(const backend::MessageRequest& request) {
   // Its size is known once it is open, before the page shows it.
   std::int32_t size[2] = {};
   lr_message_size(size);
-  const TPoint at = core::PlaceOnScreen(request.frameTopLeft, {size[0], size[1]}, WorkArea());
-  lr_message_move(at.x, at.y);
+  message_at_ = core::PlaceOnScreen(request.frameTopLeft, {size[0], size[1]}, WorkArea());
+  lr_message_move(message_at_.x, message_at_.y);
   open_.push_back(serial);
 
   const int quits = quits_;
@@ -58,6 +59,18 @@ int WebApplication::ShowMessage(const backend::MessageRequest& request) {
   const int result = found->second;
   results_.erase(found);
   return result;
+}
+
+void WebApplication::KeepMessageOnScreen(double scaleBefore) {
+  if (open_.empty()) return;
+  // Where it was on the page, in the game's pixels at the new scale, and on the new screen.
+  const double moved = scaleBefore / scale_;
+  const TPoint was{static_cast<int>(std::lround(message_at_.x * moved)),
+                   static_cast<int>(std::lround(message_at_.y * moved))};
+  std::int32_t size[2] = {};
+  lr_message_size(size);
+  message_at_ = core::PlaceOnScreen(was, {size[0], size[1]}, WorkArea());
+  lr_message_move(message_at_.x, message_at_.y);
 }
 
 }  // namespace toolkit::web

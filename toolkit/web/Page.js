@@ -13,7 +13,8 @@ var LibraryLampenring = {
     waiter: null,
     timer: 0,
     windows: {},
-    factor: 1,
+    // The device's pixels to one of the game's (the program's scale).
+    pictureScale: 1,
     buttons: 0,
     captured: 0,
     message: null,
@@ -27,7 +28,20 @@ var LibraryLampenring = {
       ['pointerdown', 'pointerup', 'pointermove', 'pointercancel'].forEach(function(type) {
         window.addEventListener(type, track, true);
       });
-      window.addEventListener('resize', function() { LR.push([7, 0, 0, 0, 0, 0, 0, 0]); });
+      // The viewport's size, and its device pixel ratio (the browser's zoom, another screen): the
+      // program lays the game out again.
+      var relayout = function() { LR.push([7, 0, 0, 0, 0, 0, 0, 0]); };
+      window.addEventListener('resize', relayout);
+      var watchRatio = function() {
+        var query = window.matchMedia('(resolution: ' + LR.ratio() + 'dppx)');
+        var changed = function() {
+          query.removeEventListener('change', changed);
+          watchRatio();
+          relayout();
+        };
+        query.addEventListener('change', changed);
+      };
+      if (window.matchMedia) watchRatio();
       // main goes to sleep at its first wait, and the page takes its return from there for the
       // end; the program's real end is when main returns after all.
       Module['postRun'] = [].concat(Module['postRun'] || [], [function() {
@@ -51,17 +65,19 @@ var LibraryLampenring = {
     },
     ratio: function() { return window.devicePixelRatio || 1; },
     // CSS pixels to one of the game's.
-    scale: function() { return LR.factor / LR.ratio(); },
+    scale: function() { return LR.pictureScale / LR.ratio(); },
     modifiers: function(e) { return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0); },
     // The page's button as the toolkit's (mbLeft, mbRight, mbMiddle, mbExtra1, mbExtra2).
     button: function(b) { return [0, 2, 1, 3, 4][Math.min(Math.max(b, 0), 4)]; },
+    // The canvas on the page: each of its pixels one of the device's, at a whole device pixel,
+    // so that nothing is stretched or blurred.
     place: function(w) {
-      var s = LR.scale();
+      var ratio = LR.ratio();
       var style = w.canvas.style;
-      style.left = (w.x * s) + 'px';
-      style.top = (w.y * s) + 'px';
-      style.width = (w.w * s) + 'px';
-      style.height = (w.h * s) + 'px';
+      style.left = (w.px / ratio) + 'px';
+      style.top = (w.py / ratio) + 'px';
+      style.width = (w.pw / ratio) + 'px';
+      style.height = (w.ph / ratio) + 'px';
       if (!w.shape) {
         style.clipPath = '';
         return;
@@ -70,16 +86,17 @@ var LibraryLampenring = {
       // there reaches what lies below.
       var path = '';
       for (var i = 0; i < w.shape.length; i += 4) {
-        var l = w.shape[i] * s, t = w.shape[i + 1] * s;
-        var r = w.shape[i + 2] * s, b = w.shape[i + 3] * s;
+        var l = w.shape[i] / ratio, t = w.shape[i + 1] / ratio;
+        var r = w.shape[i + 2] / ratio, b = w.shape[i + 3] / ratio;
         path += 'M' + l + ' ' + t + 'H' + r + 'V' + b + 'H' + l + 'Z';
       }
       style.clipPath = path ? "path('" + path + "')" : 'inset(50%)';
     },
+    // The game pixel of the window's client under the pointer.
     at: function(w, e) {
       var r = w.canvas.getBoundingClientRect();
-      var sx = r.width > 0 ? w.w / r.width : 1, sy = r.height > 0 ? w.h / r.height : 1;
-      return [Math.floor((e.clientX - r.left) * sx), Math.floor((e.clientY - r.top) * sy)];
+      var s = LR.scale();
+      return [Math.floor((e.clientX - r.left) / s), Math.floor((e.clientY - r.top) / s)];
     },
     pointer: function(w, kind, e) {
       var p = LR.at(w, e);
@@ -249,11 +266,8 @@ var LibraryLampenring = {
     HEAP32[(size >> 2) + 1] = root.clientHeight;
     HEAPF64[ratio >> 3] = LR.ratio();
   },
-  lr_set_factor__deps: ['$LR'],
-  lr_set_factor: function(factor) {
-    LR.factor = factor;
-    for (var id in LR.windows) LR.place(LR.windows[id]);
-  },
+  lr_set_scale__deps: ['$LR'],
+  lr_set_scale: function(scale) { LR.pictureScale = scale; },
   lr_buttons__deps: ['$LR'],
   lr_buttons: function() { return LR.buttons; },
 
@@ -266,8 +280,9 @@ var LibraryLampenring = {
     c.hidden = true;
     c.setAttribute('role', 'group');
     c.tabIndex = 0;
-    var w = {id: id, canvas: c, context: c.getContext('2d'), x: 0, y: 0, w: 0, h: 0, shape: null,
-             items: {}, focused: null};
+    // Its client in the game's pixels (w, h); its canvas's place and size in the device's.
+    var w = {id: id, canvas: c, context: c.getContext('2d'), w: 0, h: 0, px: 0, py: 0, pw: 0,
+             ph: 0, shape: null, items: {}, focused: null};
     LR.windows[id] = w;
     LR.listen(w);
     document.body.appendChild(c);
@@ -280,22 +295,24 @@ var LibraryLampenring = {
     delete LR.windows[id];
   },
   lr_window_size__deps: ['$LR'],
-  lr_window_size: function(id, width, height) {
+  lr_window_size: function(id, width, height, pictureWidth, pictureHeight) {
     var w = LR.windows[id];
     w.w = width;
     w.h = height;
-    w.canvas.width = width;
-    w.canvas.height = height;
+    w.pw = pictureWidth;
+    w.ph = pictureHeight;
+    w.canvas.width = pictureWidth;
+    w.canvas.height = pictureHeight;
     LR.place(w);
   },
   lr_window_move__deps: ['$LR'],
   lr_window_move: function(id, x, y) {
     var w = LR.windows[id];
-    w.x = x;
-    w.y = y;
-    var s = LR.scale();
-    w.canvas.style.left = (x * s) + 'px';
-    w.canvas.style.top = (y * s) + 'px';
+    w.px = x;
+    w.py = y;
+    var ratio = LR.ratio();
+    w.canvas.style.left = (x / ratio) + 'px';
+    w.canvas.style.top = (y / ratio) + 'px';
   },
   lr_window_visible__deps: ['$LR'],
   lr_window_visible: function(id, visible) {
@@ -340,8 +357,9 @@ var LibraryLampenring = {
   lr_window_put__deps: ['$LR'],
   lr_window_put: function(id, rgba, x, y, width, height) {
     var w = LR.windows[id];
-    if (!w || w.w <= 0 || w.h <= 0) return;
-    var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w.w * w.h * 4), w.w, w.h);
+    if (!w || w.pw <= 0 || w.ph <= 0) return;
+    var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w.pw * w.ph * 4), w.pw,
+                             w.ph);
     w.context.putImageData(data, 0, 0, x, y, width, height);
     window.lampenringLastPaint = performance.now();
     if (!LR.firstPut) {

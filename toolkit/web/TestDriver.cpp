@@ -4,7 +4,9 @@
 // the element the browser's own hit test finds at the point (Driver.js), so that the clip path,
 // the stacking and the pointer's capture decide as they do for a player. Pixels are read back
 // from the canvas, the open message from the <dialog>.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -86,32 +88,46 @@ class WebDriver final : public testing::Driver {
     return true;
   }
 
+  // The window's client in the game's pixels: each of them as the first of the canvas's pixels
+  // it covers shows it (all of them, at the page's own scale of 1).
   testing::Image Pixels(TForm& form) override {
     FormWindow& window = WindowOf(form);
     const core::PixelBuffer& painted = window.Painted();
-    const TSize size = painted.Size();
+    const TSize picture = painted.Size();
+    const TSize size = window.ClientSize();
     testing::Image image{size.width, size.height, {}};
+    if (picture.width <= 0 || picture.height <= 0) return image;
     const std::size_t count =
-        static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    std::vector<std::uint32_t> shown(count);
     if (!window.Visible()) {
       // Not on the page: what it would show.
-      image.pixels.assign(painted.Pixels().begin(), painted.Pixels().end());
-      return image;
+      shown.assign(painted.Pixels().begin(), painted.Pixels().end());
+    } else {
+      std::vector<std::uint8_t> rgba(count * 4);
+      if (lr_driver_canvas_pixels(window.Id(), rgba.data()) == 0) return image;
+      const std::uint32_t key = window.Key() ? (*window.Key() & 0x00FFFFFFU) : 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        // Where the canvas is see-through it shows nothing: what is there is the key.
+        shown[i] = p[3] == 0 ? key
+                             : (static_cast<std::uint32_t>(p[0]) << 16U) |
+                                   (static_cast<std::uint32_t>(p[1]) << 8U) | p[2];
+      }
     }
-    std::vector<std::uint8_t> rgba(count * 4);
-    if (lr_driver_canvas_pixels(window.Id(), rgba.data()) == 0) return image;
-    image.pixels.resize(count);
-    const std::uint32_t key = window.Key() ? (*window.Key() & 0x00FFFFFFU) : 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint8_t* p = &rgba[i * 4];
-      // Where the canvas is see-through it shows nothing: what is there is the key.
-      image.pixels[i] = p[3] == 0 ? key
-                                  : (static_cast<std::uint32_t>(p[0]) << 16U) |
-                                        (static_cast<std::uint32_t>(p[1]) << 8U) | p[2];
+    image.pixels.reserve(static_cast<std::size_t>(size.width) *
+                         static_cast<std::size_t>(size.height));
+    for (int y = 0; y < size.height; ++y) {
+      const int row = std::min(App().ToPicture(y), picture.height - 1);
+      for (int x = 0; x < size.width; ++x) {
+        const int column = std::min(App().ToPicture(x), picture.width - 1);
+        image.pixels.push_back(shown[static_cast<std::size_t>(row) * picture.width + column]);
+      }
     }
     return image;
   }
 
+  // The shape in the game's pixels: every one of them that the canvas's shape touches.
   std::vector<TRect> Shape(TForm& form) override {
     FormWindow& window = WindowOf(form);
     static_cast<void>(window.Painted());
@@ -120,9 +136,12 @@ class WebDriver final : public testing::Driver {
     if (count < 0) return {{0, 0, size.width, size.height}};
     std::vector<std::int32_t> flat(static_cast<std::size_t>(count) * 4);
     lr_driver_shape_rects(window.Id(), flat.data());
+    const double scale = App().Scale();
+    const auto down = [scale](int v) { return static_cast<int>(std::floor(v / scale + 1e-9)); };
+    const auto up = [scale](int v) { return static_cast<int>(std::ceil(v / scale - 1e-9)); };
     std::vector<TRect> rects;
     for (std::size_t i = 0; i < flat.size(); i += 4) {
-      rects.push_back({flat[i], flat[i + 1], flat[i + 2], flat[i + 3]});
+      rects.push_back({down(flat[i]), down(flat[i + 1]), up(flat[i + 2]), up(flat[i + 3])});
     }
     return rects;
   }

@@ -12,12 +12,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/core/Backend.h"
 #include "toolkit/core/Deferred.h"
 #include "toolkit/core/KeyShape.h"
 #include "toolkit/core/PixelPainter.h"
+#include "toolkit/core/Placement.h"
 
 namespace toolkit::web {
 
@@ -48,7 +50,8 @@ struct Event {
   std::int32_t serial = 0;     // of the message a MessageClosed closes
 };
 
-// The core's drawing into a window's pixels; text through the page's canvas, made two-coloured.
+// The core's drawing into a window's pixels, at the page's scale; text through the page's
+// canvas at that size, made two-coloured.
 class WebPainter final : public core::PixelPainter {
  public:
   using PixelPainter::PixelPainter;
@@ -56,10 +59,12 @@ class WebPainter final : public core::PixelPainter {
                   std::string_view utf8) override;
 };
 
-// The CSS font of a stored font: the carried face first, so that every browser draws the same.
-[[nodiscard]] std::string CssFont(const TFontSpec& font);
+// The CSS font of a stored font, `scale` times its size: the carried face first, so that every
+// browser draws the same.
+[[nodiscard]] std::string CssFont(const TFontSpec& font, double scale = 1);
 
-// A form's window: one <canvas>, position: fixed, shown from the window's own pixels.
+// A form's window: one <canvas>, position: fixed, shown from the window's own pixels. Its place
+// and size are the game's pixels; its canvas holds the device's pixels at the page's scale.
 class FormWindow final : public backend::NativeWindow {
  public:
   explicit FormWindow(backend::WindowEvents& events);
@@ -93,11 +98,30 @@ class FormWindow final : public backend::NativeWindow {
 
   [[nodiscard]] int Id() const { return id_; }
   [[nodiscard]] TCursor ShownCursor() const { return cursor_; }
+  // What of the window is shown, in its client's pixels: the part its colour key leaves, or all
+  // of it. The page's window manager keeps this on the screen.
+  [[nodiscard]] TRect Disc() const;
+  // The same on the page, exactly: in the device's pixels of the viewport.
+  [[nodiscard]] TRect ShownOnPage() const;
+  // Moved by the page's window manager, not by the game (which reads it back).
+  void Place(TPoint topLeft);
+  // Shown, moved or resized by the game since the window manager last looked (which it does
+  // once the game's turn is over); taking it, the window manager lays the window out.
+  [[nodiscard]] bool TakePlaced() {
+    dragged_ = dragged_ && !placed_;
+    return std::exchange(placed_, false);
+  }
+  // Dragged by the player since the game last placed it.
+  [[nodiscard]] bool Dragged() const { return dragged_; }
+  // The page's scale changed: the canvas and its picture take the device's pixels at the new
+  // one, and the whole window is painted again.
+  void Rescale();
   // Paints what was invalidated (the turn of the loop has come), and tells the page's reader
   // elements what changed of the form's items.
   void PaintPending();
-  // The client as the page shows it: painted up to date first (all of it, if it is hidden). Its
-  // pixels are 0x00RRGGBB only for a hidden window; a shown one's are the canvas's (Show).
+  // The client as the page shows it, in the device's pixels at the page's scale: painted up to
+  // date first (all of it, if it is hidden). Its pixels are 0x00RRGGBB only for a hidden window;
+  // a shown one's are the canvas's (Show).
   [[nodiscard]] const core::PixelBuffer& Painted();
   [[nodiscard]] TRect TakePainted();
   [[nodiscard]] std::optional<TPixel> Key() const { return key_; }
@@ -111,8 +135,16 @@ class FormWindow final : public backend::NativeWindow {
   // takes its size one property at a time, and a hidden one may never be painted.
   void EnsureBuffers();
   void Paint(const TRect& area);
-  // The painted area handed to the canvas, its key pixels see-through, and the shape after it.
+  // The painted area (in the picture's pixels) handed to the canvas, its key pixels see-through,
+  // and the shape after it.
   void Show(const TRect& area);
+  void SendSize();
+  void SendPosition();
+  void Placed();
+  // Whether the player can see some of a part of the client: a key or a reader's press reaches
+  // only that.
+  [[nodiscard]] bool InSight(const TRect& client) const;
+  void DeliverKey(TKey key, TShiftState modifiers, bool repeat);
   void SendShape();
   // The form's reader items handed to the page's elements, if they differ from what it has.
   void SendReaderItems();
@@ -121,7 +153,13 @@ class FormWindow final : public backend::NativeWindow {
   int id_;
   TPoint position_;
   TSize size_;
+  TSize picture_;  // size_ at the page's scale
   bool visible_ = false;
+  // A move the game makes while it handles the pointer's move over this window is the player's
+  // drag; any other is the game's own placing.
+  bool moving_ = false;
+  bool dragged_ = false;
+  bool placed_ = false;
   bool on_top_ = false;
   TCursor cursor_ = crDefault;
   std::optional<TPixel> key_;
@@ -131,7 +169,7 @@ class FormWindow final : public backend::NativeWindow {
   // of memory costs the first picture more than a millisecond.
   core::PixelBuffer pixels_;
   core::KeyShape shape_;
-  bool buffers_stale_ = true;  // pixels_ not of size_ yet
+  bool buffers_stale_ = true;  // pixels_ not of picture_ yet
   bool shape_stale_ = true;    // shape_ not reset for size_ and key_ yet
   bool canvas_blank_ = true;   // the canvas see-through all over, as a canvas just sized is
   TRect pending_;
@@ -148,6 +186,7 @@ class WebApplication final : public backend::NativeApplication {
   void Quit() override;
   [[nodiscard]] std::unique_ptr<backend::NativeWindow> NewWindow(
       backend::WindowEvents& events) override;
+  // The viewport in the game's pixels at the page's scale.
   [[nodiscard]] TRect ScreenRect() override;
   [[nodiscard]] TRect WorkArea() override { return ScreenRect(); }
   [[nodiscard]] TRect DesktopRect() override { return ScreenRect(); }
@@ -172,20 +211,49 @@ class WebApplication final : public backend::NativeApplication {
   void DispatchQueued();
   // Lets the page run for a moment (its timers, its rendering), then hands on what it queued.
   void Yield(int ms);
-  // The game's pixel in the page's: the scale, a whole factor.
-  [[nodiscard]] int Factor() const { return factor_; }
+  // The device's pixels to one of the game's.
+  [[nodiscard]] double Scale() const { return scale_; }
+  // A game coordinate in the device's pixels, as every canvas and place on the page takes it.
+  [[nodiscard]] int ToPicture(int game) const { return core::ToPicture(game, scale_); }
+  // A window was shown or placed by the game: the window manager looks at the discs once the
+  // game's turn is over.
+  void Placed() { placed_ = true; }
   // The message open now, if one is: its serial.
   [[nodiscard]] std::optional<int> OpenMessage() const;
 
  private:
   void Dispatch(const Event& event);
   void PaintPending();
+  // The window manager: once the game has placed its windows, every shown disc wholly on the
+  // screen, at a smaller scale where they do not fit (Arrange); when the viewport or its device
+  // pixel ratio changes, the scale and the discs follow (Relayout).
+  void Arrange();
   void Relayout();
+  void Apply(const core::DiscLayout& layout, const std::vector<FormWindow*>& windows);
+  void SetScale(double scale);
+  // The open message kept where it was on the page, and wholly on it, after the viewport or the
+  // scale changed.
+  void KeepMessageOnScreen(double scaleBefore);
+  void ReadViewport();
+  [[nodiscard]] std::vector<FormWindow*> Shown() const;
 
   core::DeferredCalls calls_;
   int running_ = 0;
   int quits_ = 0;
-  int factor_ = 1;
+  double ratio_ = 1;       // the page's device pixel ratio: its own scale
+  double device_[2] = {};  // the viewport in device pixels
+  double scale_ = 1;
+  bool placed_ = false;
+  // The discs the game last placed together (each window's in the screen's pixels then), and
+  // where the middle of them all went on the screen: what a new viewport lays out again.
+  struct Placing {
+    FormWindow* window = nullptr;
+    TRect disc;     // on the screen
+    TPoint offset;  // of the disc in the window
+  };
+  std::vector<Placing> placing_;
+  core::ScreenFraction placing_middle_;
+  TPoint message_at_;  // the open message's top-left
   int last_message_ = 0;
   std::vector<int> open_;       // serials of the messages open, innermost last
   std::map<int, int> results_;  // serial -> the button that closed it
@@ -209,12 +277,16 @@ void lr_wake(int ms);
 double lr_now();
 // The viewport in CSS pixels, and the device pixel ratio.
 void lr_viewport(std::int32_t* size, double* ratio);
-void lr_set_factor(int factor);
+// The device's pixels to one of the game's, for what the page measures (the hint, a message)
+// and the pointer's place.
+void lr_set_scale(double scale);
 int lr_buttons();
 
 void lr_window_new(int id);
 void lr_window_delete(int id);
-void lr_window_size(int id, int width, int height);
+// The window's client in the game's pixels, and its canvas in the device's.
+void lr_window_size(int id, int width, int height, int pictureWidth, int pictureHeight);
+// Its top-left in the device's pixels.
 void lr_window_move(int id, int x, int y);
 void lr_window_visible(int id, int visible);
 void lr_window_layer(int id, int layer);
@@ -224,8 +296,10 @@ void lr_window_focus(int id);
 void lr_news(const char* text);
 void lr_window_cursor(int id, const char* css);
 void lr_window_label(int id, const char* text);
+// An area of the canvas, in its own pixels, from a picture of its size.
 void lr_window_put(int id, const std::uint32_t* rgba, int x, int y, int width, int height);
-// The window's shape as `count` rectangles (left, top, right, bottom); below 0: all of it.
+// The window's shape as `count` rectangles (left, top, right, bottom) of the canvas's pixels;
+// below 0: all of it.
 void lr_window_shape(int id, const std::int32_t* rects, int count);
 void lr_title(const char* text);
 // What a screen reader finds in the window: its name, its description (what it says), and its
@@ -240,11 +314,13 @@ void lr_text_extent(const char* font, const char* text, std::int32_t* extent);
 int lr_text_mask(const char* font, const char* text, int pad, std::uint8_t* mask, int capacity,
                  std::int32_t* extent);
 
-// The hint with its words, its size in the game's pixels into `size`; then where it goes.
+// The hint with its words, its size in the game's pixels into `size`; then where it goes, in
+// the game's pixels.
 void lr_hint_show(const char* text, std::int32_t* size);
 void lr_hint_move(int x, int y);
 void lr_hint_hide();
-// A modal message; its place is asked for with lr_message_size and set with lr_message_move.
+// A modal message; its place is asked for with lr_message_size and set with lr_message_move,
+// both in the game's pixels.
 void lr_message_open(int serial, const char* title, const char* text, int icon, const char* buttons,
                      int defaultButton, int escapeButton);
 void lr_message_size(std::int32_t* size);

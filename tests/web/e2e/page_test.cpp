@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <set>
 #include <string>
@@ -205,31 +206,47 @@ INSTANTIATE_TEST_SUITE_P(
                     Lack{"PointerEvents", "delete window.PointerEvent;", kUnfit}),
     [](const testing::TestParamInfo<Lack>& info) { return std::string(info.param.what); });
 
-// At a device pixel ratio of 2 the game is drawn by the whole factor: each of its pixels a block
-// of 2 x 2 of the screen's, exactly, the board centred in the viewport as at 1x.
-TEST(HighDensityPageTest, EveryPixelOfTheGameIsABlockOfTheDevicesAtTwiceTheDensity) {
+// At a device pixel ratio of 2 the game is twice as large and drawn at the device's own
+// resolution: the board centred in the viewport as at 1x, its colours where they belong, and its
+// circles and letters laid out at the device's pixels, not the game's made into blocks of 2 x 2.
+TEST(HighDensityPageTest, TheGameIsDrawnAtTheDevicesResolutionAtTwiceTheDensity) {
   StaticServer server(LAMPENRING_WEB_DIR);
   BrowserSession browser({kViewportWidth, kViewportHeight, 2});
   browser.Navigate(server.Url("lampenring.html"));
   ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+  EXPECT_EQ(browser.Run("const r = document.querySelector('canvas').getBoundingClientRect();"
+                        "return [r.left, r.top, r.width, r.height];"),
+            nlohmann::json({kBoard.x, kBoard.y, 610, 560}));
   const Screenshot shot = browser.Shot();
   ASSERT_EQ(shot.width, 2 * kViewportWidth);
-  const auto block = [&](Point p) {
-    const int x = 2 * (kBoard.x + p.x);
-    const int y = 2 * (kBoard.y + p.y);
-    const std::uint32_t rgb = shot.At(x, y);
-    EXPECT_EQ(shot.At(x + 1, y), rgb);
-    EXPECT_EQ(shot.At(x, y + 1), rgb);
-    EXPECT_EQ(shot.At(x + 1, y + 1), rgb);
-    return rgb;
-  };
-  EXPECT_EQ(block(testing_support::kBoardFreeDisc), testing_support::kBoardGreen);
-  EXPECT_EQ(block({9, 204}), testing_support::kOutline);
-  EXPECT_EQ(block({22, 204}), testing_support::kOutline) << "the ring's 14th pixel";
-  EXPECT_EQ(block({23, 204}), testing_support::kBoardGreen);
+  // The top-left device pixel of a game pixel.
+  const auto at = [&](Point p) { return shot.At(2 * (kBoard.x + p.x), 2 * (kBoard.y + p.y)); };
+  EXPECT_EQ(at(testing_support::kBoardFreeDisc), testing_support::kBoardGreen);
+  EXPECT_EQ(at({9, 204}), testing_support::kOutline);
+  EXPECT_EQ(at({22, 204}), testing_support::kOutline) << "the ring's 14th pixel";
+  EXPECT_EQ(at({23, 204}), testing_support::kBoardGreen);
   for (const Point lamp : testing_support::kBoardLamps) {
-    EXPECT_EQ(block(lamp), testing_support::kLampOff);
+    EXPECT_EQ(at(lamp), testing_support::kLampOff);
   }
+  // Blocks of 2 x 2 that are not of one colour: along the round edges of the disc and its lamps,
+  // and in the task text, which a picture of the game's pixels made larger never has.
+  const auto mixed = [&](int left, int top, int width, int height) {
+    int blocks = 0;
+    for (int y = top; y < top + height; ++y) {
+      for (int x = left; x < left + width; ++x) {
+        const int dx = 2 * (kBoard.x + x);
+        const int dy = 2 * (kBoard.y + y);
+        const std::uint32_t first = shot.At(dx, dy);
+        if (shot.At(dx + 1, dy) != first || shot.At(dx, dy + 1) != first ||
+            shot.At(dx + 1, dy + 1) != first) {
+          ++blocks;
+        }
+      }
+    }
+    return blocks;
+  };
+  EXPECT_GT(mixed(8, 4, 400, 400), 500) << "the disc's and the lamps' round edges";
+  EXPECT_GT(mixed(150, 208, 126, 18), 50) << "the task text";
   // A press lands on the game pixel under the pointer.
   const Point lamp = testing_support::kBoardLamps.at(3);
   browser.Click(kBoard.x + lamp.x + 0.5, kBoard.y + lamp.y + 0.5);

@@ -309,9 +309,19 @@ class BrowserScreen final : public Screen {
 // path that toolkit/web/asyncify-only.txt leaves out stops the page, which fails the scenario.
 struct ShippedPage {
   static constexpr const char* kPath = "lampenring.html";
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 800;
 };
 struct CheckedPage {
   static constexpr const char* kPath = "checked/lampenring.html";
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 800;
+};
+// A smaller desktop that holds both stages at the game's own pixels as well.
+struct SmallDesktopPage {
+  static constexpr const char* kPath = "lampenring.html";
+  static constexpr int kWidth = 1024;
+  static constexpr int kHeight = 768;
 };
 
 // The real page, loaded fresh in its own browser.
@@ -371,7 +381,7 @@ class PagePlayer : public ScreenPlayer {
     return browser_;
   }
   StaticServer server_{LAMPENRING_WEB_DIR};
-  BrowserSession browser_{{1280, 800, 1, kEngine}};
+  BrowserSession browser_{{Page::kWidth, Page::kHeight, 1, 1, kEngine}};
   BrowserScreen screen_;
 };
 
@@ -379,6 +389,7 @@ class PagePlayer : public ScreenPlayer {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Page, Scenario, PagePlayer<ShippedPage>);
 INSTANTIATE_TYPED_TEST_SUITE_P(CheckedPage, Scenario, PagePlayer<CheckedPage>);
+INSTANTIATE_TYPED_TEST_SUITE_P(SmallDesktopPage, Scenario, PagePlayer<SmallDesktopPage>);
 // The same scenarios in the engines of Firefox and Safari, where the build found them.
 #ifdef LAMPENRING_TEST_FIREFOX
 using FirefoxPlayer = PagePlayer<ShippedPage, Engine::Firefox>;
