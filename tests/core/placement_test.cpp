@@ -129,6 +129,8 @@ TEST(PlacementTest, TheDesktopsCentreStartsOnTheMonitorHoldingItOrOnThePrimary) 
         << c.what;
   }
   EXPECT_TRUE(StartMonitor({}, {0, 0, 100, 100}).rect.Empty());
+}
+
 // The two discs of the pattern stage as the game places them on a screen `width` wide, the
 // board's top at `top`: the pattern disc (of a 420-pixel window, the disc at 10, 8) left of the
 // board's (of a window at the middle, the disc at 8, 4).

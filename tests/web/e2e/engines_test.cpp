@@ -33,7 +33,7 @@ TEST_P(EngineTest, AFingerPressesALampAndDragsTheBoard) {
                     "as a mouse's";
   }
   StaticServer server(LAMPENRING_WEB_DIR);
-  BrowserSession browser({1280, 800, 1, GetParam()});
+  BrowserSession browser({1280, 800, 1, 1, GetParam()});
   GamePage page(browser);
   browser.Navigate(server.Url("lampenring.html"));
   ASSERT_TRUE(page.WaitForBoard());
@@ -59,7 +59,7 @@ TEST_P(EngineTest, AFingerPressesALampAndDragsTheBoard) {
 
 // A player who downloaded the folder and opened its page from disk.
 TEST_P(EngineTest, OpenedFromItsFolderThePagePlays) {
-  BrowserSession browser({1280, 800, 1, GetParam()});
+  BrowserSession browser({1280, 800, 1, 1, GetParam()});
   GamePage page(browser);
   browser.Navigate("file://" LAMPENRING_WEB_DIR "/lampenring.html");
   ASSERT_TRUE(page.WaitForBoard()) << "said: " << page.WaitForNotice(std::chrono::seconds(1));
