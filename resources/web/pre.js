@@ -46,6 +46,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     again.focus();
   };
   Module.onAbort = function() {
-    notice('Lampenring ist auf einen Fehler gestoßen und musste anhalten; ein Neuladen der Seite startet es neu.');
+    // In the game's language once the game has said it (toolkit/web), else in the game's own.
+    notice(Module.failedText ||
+           'Lampenring ist auf einen Fehler gestoßen und musste anhalten; ein Neuladen der Seite startet es neu.');
   };
 })();

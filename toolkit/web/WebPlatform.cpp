@@ -8,8 +8,11 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "WebBackend.h"
+#include "toolkit/Translations.h"
 #include "toolkit/core/Fonts.h"
 #include "toolkit/core/Placement.h"
 #include "toolkit/core/Scaling.h"
@@ -90,6 +93,14 @@ WebApplication::WebApplication()
     : calls_([] { return static_cast<long long>(std::floor(lr_now())); },
              [](std::optional<int> ms) { lr_wake(ms ? *ms : -1); }) {
   Relayout();
+  // The page speaks the game's language: its lang, a message's close button, what it says
+  // once the game has ended or has failed.
+  lr_page_language(Language().c_str(), Translated("Schließen").c_str(),
+                   Translated("Das Spiel ist zu Ende.").c_str(),
+                   Translated("Noch einmal spielen").c_str(),
+                   Translated("Lampenring ist auf einen Fehler gestoßen und musste anhalten; ein "
+                              "Neuladen der Seite startet es neu.")
+                       .c_str());
 }
 
 void WebApplication::Run() {
@@ -227,10 +238,21 @@ void Tell(std::string_view utf8, bool error, const std::string& /*title*/) {
   lr_log(text.c_str(), error ? 1 : 0);
 }
 
-std::string UserLanguage() {
-  char code[16] = {};
-  lr_language(code, sizeof code);
-  return code;
+std::vector<std::string> UserLanguages() {
+  // The page's ?lang=, else the browser's languages, one a line.
+  std::vector<char> names(1024);
+  while (lr_languages(names.data(), static_cast<int>(names.size())) == 0) {
+    names.resize(names.size() * 2);
+  }
+  std::vector<std::string> languages;
+  std::string_view rest(names.data());
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    if (end != 0) languages.emplace_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return languages;
 }
 
 }  // namespace toolkit::backend

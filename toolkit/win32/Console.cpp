@@ -3,6 +3,8 @@
 // Words for the player outside the game's windows (a command line's answer, an error at the
 // start), and the language the player reads.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Win32Backend.h"
 
@@ -70,8 +72,31 @@ void Tell(std::string_view utf8, bool error, const std::string& title) {
               MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
-std::string UserLanguage() {
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_GERMAN ? "de" : "en";
+std::vector<std::string> UserLanguages() {
+  // The user's display languages as Settings lists them ("fr-CH", then what falls back), a
+  // list of names ended by an empty one.
+  ULONG count = 0;
+  ULONG size = 0;
+  std::vector<std::string> languages;
+  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) != FALSE && size > 0) {
+    std::wstring names(size, L'\0');
+    if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size) != FALSE) {
+      for (std::size_t at = 0; at < names.size() && names[at] != L'\0';) {
+        const std::size_t end = names.find(L'\0', at);
+        languages.push_back(win32::Utf8(std::wstring_view(names).substr(at, end - at)));
+        at = end + 1;
+      }
+    }
+  }
+  if (languages.empty()) {
+    // Older systems: the one UI language, by its ISO 639 name.
+    wchar_t name[16] = {};
+    if (GetLocaleInfoW(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), LOCALE_SISO639LANGNAME,
+                       name, 16) > 0) {
+      languages.push_back(win32::Utf8(name));
+    }
+  }
+  return languages;
 }
 
 }  // namespace toolkit::backend
