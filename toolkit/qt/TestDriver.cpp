@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -190,6 +191,15 @@ class QtDriver final : public testing::Driver {
     message.buttons = static_cast<int>(box->buttons().size());
     message.canMinimize = box->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     message.canMaximize = box->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+    // The box's label breaks its words at its width; at that width it needs this height.
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      const QRect room = label->contentsRect();
+      const QFontMetrics metrics(label->font());
+      const QRect needs =
+          metrics.boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text());
+      message.textWhole =
+          label->isVisible() && needs.width() <= room.width() && needs.height() <= room.height();
+    }
     return message;
   }
 
