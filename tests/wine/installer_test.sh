@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the Lampenring developers
 # SPDX-License-Identifier: MIT
-# The Windows installer as a new Windows user meets it, under the test run's Wine, on a German,
-# an English and a French system (Wine takes its UI language from LC_ALL): it is a 64-bit
-# program (a 64-bit-only Wine cannot start a 32-bit one and still reports success); walked page
-# by page as a player does (tests/wine/probe/setup_probe.cpp) it speaks the system's language,
-# German or else English, and every text fits its page, and so does the uninstaller's; silently
+# The Windows installer as a new Windows user meets it, under the test run's Wine, on a system in
+# each language of the game and on a Japanese one (Wine takes its UI language from LC_ALL): it
+# is a 64-bit program (a 64-bit-only Wine cannot start a 32-bit one and still reports success);
+# walked page by page as a player does (tests/wine/probe/setup_probe.cpp) it speaks the
+# system's language, or else English, and every text fits its page, and so does the uninstaller's; silently
 # it installs the game and its texts into Program Files, the Start-menu entries in that language
 # and the entry of Apps & Features with all its values; the entry starts the game, and the
 # silent uninstall takes every one of them away again, also after an install over an
@@ -81,7 +81,12 @@ objdump_format=$(x86_64-w64-mingw32-objdump -f "$installer" | sed -n 's/.*file f
 languages=(
   "de_DE.UTF-8|German|Installation von Lampenring|Deinstallation von Lampenring|Lampenring entfernen"
   "en_US.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring"
-  "fr_FR.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring"
+  "fr_FR.UTF-8|French|Installation de Lampenring|Désinstallation de Lampenring|Supprimer Lampenring"
+  "es_ES.UTF-8|Spanish|Instalación de Lampenring|Desinstalación de Lampenring|Desinstalar Lampenring"
+  "it_IT.UTF-8|Italian|Installazione di Lampenring|Disinstallazione di Lampenring|Disinstalla Lampenring"
+  "nl_NL.UTF-8|Dutch|Lampenring-installatie|Lampenring-deïnstallatie|Lampenring verwijderen"
+  "pl_PL.UTF-8|Polish|Instalator Lampenring|Deinstalator Lampenring|Odinstaluj Lampenring"
+  "ja_JP.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring"
 )
 for entry in "${languages[@]}"; do
   IFS='|' read -r locale language setup_title uninstall_title uninstall_entry <<<"$entry"
