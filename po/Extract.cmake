@@ -7,6 +7,7 @@
 #   - the window definitions' texts (unit1/unit1.json, unit2/unit2.json): the captions of the
 #     controls that are shown, hints, the names screen readers say, each with its place and the
 #     control's "TranslatorNote"; xgettext reads no JSON, so they are written out as calls first;
+#   - the page's own sentences before the game runs (resources/web/pre.js): pageText('...');
 #   - the desktop entry (GenericName, Comment, Keywords) and the AppStream metainfo (ITS rules).
 #
 #   cmake -D SOURCE_DIR=<repository> -D OUTPUT=<file.pot> -D WORK=<scratch folder> -P Extract.cmake
@@ -114,6 +115,10 @@ execute_process(
   COMMAND "${XGETTEXT}" ${common} --join-existing --language=C++ --keyword --keyword=Translated
           ${stubs}
   WORKING_DIRECTORY "${WORK}" COMMAND_ERROR_IS_FATAL ANY)
+execute_process(
+  COMMAND "${XGETTEXT}" ${common} --join-existing --language=JavaScript --keyword
+          --keyword=pageText resources/web/pre.js
+  WORKING_DIRECTORY "${SOURCE_DIR}" COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
   COMMAND "${XGETTEXT}" ${common} --join-existing --language=Desktop --keyword
           --keyword=GenericName --keyword=Comment --keyword=Keywords

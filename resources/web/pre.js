@@ -16,6 +16,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   policy.content = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
       "font-src 'self'; img-src 'self'; connect-src 'self'; base-uri 'none'; form-action 'none'";
   document.head.appendChild(policy);
+  // One of the page's own sentences in the language the game will speak (the same choice as
+  // toolkit/web makes: ?lang=, else the browser's languages), from the catalogues' words that the
+  // build puts before this script (page-texts.py); German, the game's own, where none matches.
+  var pageText = function(german) {
+    var asked = new URLSearchParams(location.search).get('lang');
+    var wanted = asked ? [asked] : (navigator.languages || [navigator.language || '']);
+    var texts = typeof lampenringPageTexts !== 'undefined' ? lampenringPageTexts : {};
+    for (var i = 0; i < wanted.length; ++i) {
+      var language = String(wanted[i]).split(/[-_.@]/)[0].toLowerCase();
+      if (language === 'de') return german;
+      if (texts[language]) return texts[language][german] || german;
+    }
+    return german;
+  };
   var notice = function(text) {
     var p = document.getElementById('lampenring-notice');
     if (!p) return;
@@ -23,7 +37,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     p.hidden = false;
   };
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    notice('Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser kann es nicht.');
+    notice(pageText('Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser kann es nicht.'));
     throw new Error('no WebAssembly');
   }
   // The labels' faces: the text is measured and drawn in them from the first paint on. Asked
@@ -46,8 +60,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     again.focus();
   };
   Module.onAbort = function() {
-    // In the game's language once the game has said it (toolkit/web), else in the game's own.
-    notice(Module.failedText ||
-           'Lampenring ist auf einen Fehler gestoßen und musste anhalten; ein Neuladen der Seite startet es neu.');
+    notice(pageText('Lampenring ist auf einen Fehler gestoßen und musste anhalten; ein Neuladen der Seite startet es neu.'));
   };
 })();

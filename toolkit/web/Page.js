@@ -523,7 +523,7 @@ var LibraryLampenring = {
     return 1;
   },
   lr_page_language__deps: ['$LR'],
-  lr_page_language: function(language, close, ended, again, failed) {
+  lr_page_language: function(language, close, ended, again) {
     document.documentElement.lang = UTF8ToString(language);
     LR.closeLabel = UTF8ToString(close);
     var section = document.getElementById('lampenring-ended');
@@ -533,7 +533,6 @@ var LibraryLampenring = {
       var button = document.getElementById('lampenring-again');
       if (button) button.textContent = UTF8ToString(again);
     }
-    Module['failedText'] = UTF8ToString(failed);
   },
 };
 

@@ -245,7 +245,7 @@ void lr_log(const char* text, int error);
 // the browser's. 0 if they do not fit into `size` bytes.
 int lr_languages(char* names, int size);
 // The language the game speaks, for the page's own words: its lang attribute, the close button
-// of a message, the words once the game has ended (and the button to play again) or failed.
-void lr_page_language(const char* language, const char* close, const char* ended, const char* again,
-                      const char* failed);
+// of a message, the words once the game has ended and the button to play again.
+void lr_page_language(const char* language, const char* close, const char* ended,
+                      const char* again);
 }

@@ -94,13 +94,10 @@ WebApplication::WebApplication()
              [](std::optional<int> ms) { lr_wake(ms ? *ms : -1); }) {
   Relayout();
   // The page speaks the game's language: its lang, a message's close button, what it says
-  // once the game has ended or has failed.
+  // once the game has ended (its own sentences from before the game runs are pre.js's).
   lr_page_language(Language().c_str(), Translated("Schließen").c_str(),
                    Translated("Das Spiel ist zu Ende.").c_str(),
-                   Translated("Noch einmal spielen").c_str(),
-                   Translated("Lampenring ist auf einen Fehler gestoßen und musste anhalten; ein "
-                              "Neuladen der Seite startet es neu.")
-                       .c_str());
+                   Translated("Noch einmal spielen").c_str());
 }
 
 void WebApplication::Run() {
