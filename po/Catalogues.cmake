@@ -151,3 +151,21 @@ function(lampenring_pseudo_catalogue output)
     DEPENDS "${pot}" "${LAMPENRING_PO_DIR}/pseudo.py"
     COMMENT "Making the pseudo-language from the template" VERBATIM)
 endfunction()
+
+# For whoever adds or changes a text: `cmake --build <build> --target update-po` makes the
+# template anew from the sources (po/Extract.cmake) and merges it into every po/LANG.po with
+# msgmerge, new texts untranslated and changed ones fuzzy, for the translators to do.
+function(lampenring_update_po_target)
+  find_program(LAMPENRING_MSGMERGE msgmerge REQUIRED)
+  set(merges "")
+  foreach(language IN LISTS LAMPENRING_LANGUAGES)
+    list(APPEND merges COMMAND ${LAMPENRING_MSGMERGE} --update --backup=none --no-wrap --quiet
+         "${LAMPENRING_PO_DIR}/${language}.po" "${LAMPENRING_PO_DIR}/lampenring.pot")
+  endforeach()
+  add_custom_target(update-po
+    COMMAND ${CMAKE_COMMAND} -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            -D "OUTPUT=${LAMPENRING_PO_DIR}/lampenring.pot" -D "WORK=${CMAKE_BINARY_DIR}/po-work"
+            -P "${LAMPENRING_PO_DIR}/Extract.cmake"
+    ${merges}
+    COMMENT "The template made anew from the sources, and merged into every language" VERBATIM)
+endfunction()

@@ -146,7 +146,7 @@ void AddCatalogue(const CatalogueData& data) {
 
 std::string ChooseLanguage(const std::vector<std::string>& preferences) {
   for (const std::string& preference : preferences) {
-    const std::string language = LanguageOf(preference);
+    std::string language = LanguageOf(preference);
     if (language == kSourceLanguage || FindCatalogue(language) != nullptr) return language;
   }
   return std::string(kSourceLanguage);

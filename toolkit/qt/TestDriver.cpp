@@ -195,8 +195,8 @@ class QtDriver final : public testing::Driver {
     if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
       const QRect room = label->contentsRect();
       const QFontMetrics metrics(label->font());
-      const QRect needs =
-          metrics.boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text());
+      const int flags = static_cast<int>(Qt::TextWordWrap) | static_cast<int>(label->alignment());
+      const QRect needs = metrics.boundingRect(room, flags, label->text());
       message.textWhole =
           label->isVisible() && needs.width() <= room.width() && needs.height() <= room.height();
     }
