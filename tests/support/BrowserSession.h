@@ -66,6 +66,9 @@ class BrowserSession {
     int width = 1280;
     int height = 800;
     double ratio = 1;
+    // The browser's languages (navigator.languages), as its settings order them: a German
+    // player's, the game's own language, unless a test asks for another.
+    std::string languages = "de-DE,de";
   };
   explicit BrowserSession(const Options& options);
   BrowserSession();

@@ -73,6 +73,33 @@ inline std::string GradedText(int klick, std::string_view language = "de") {
       "Mir scheint, da fehlt noch etwas Übung, aber du hast die Aufgabe mit %d Klicks gelöst!",
       klick, language);
 }
+// What the command line answers: the usage, the line before it for an option the game does not
+// know, and the lines of --version after the first.
+inline std::string UsageText(std::string_view language = "de") {
+  return Text(
+      "Aufruf: lampenring [--help | --version]\n"
+      "Lampenring, ein Knobelspiel mit sieben Lampen im Ring. Ohne Option startet das Spiel.\n"
+      "\n"
+      "  -h, --help     diese Hilfe zeigen und beenden\n"
+      "      --version  die Version zeigen und beenden\n"
+      "\n"
+      "Rückgabewert: 0, wenn das Spiel mit \"Ende\" endet (oder schon läuft und nach vorn kommt);\n"
+      "1, wenn kein Bildschirm erreichbar ist, auf dem das Spiel zeichnen kann; 2 bei einer\n"
+      "falschen Option.\n",
+      language);
+}
+inline std::string UnknownOptionText(const std::string& option, std::string_view language = "de") {
+  const std::string text = Text("lampenring: unbekannte Option '%s'\n", language);
+  const std::size_t at = text.find("%s");
+  return at == std::string::npos ? text : text.substr(0, at) + option + text.substr(at + 2);
+}
+inline std::string VersionLines(std::string_view language = "de") {
+  return Text(
+      "Copyright 2026 die Entwickler von Lampenring\n"
+      "Lizenz: MIT <https://opensource.org/license/mit>\n",
+      language);
+}
+
 inline Offset GradedOffset(int klick) {
   return klick < 15 ? kGradedMessage : kPracticeMessage;
 }
