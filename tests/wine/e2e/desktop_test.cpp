@@ -154,9 +154,12 @@ TEST(WindowsDesktop, TheCommandLineIsAnsweredWhereTheGameWasStarted) {
     std::string begins;  // what the pipe or the console shows first
   };
   // Under Wine C.UTF-8 is an English Windows; the words are the catalogue's, of which the first
-  // two lines tell the languages apart.
+  // two lines tell the languages apart (as far as they fit a console's 80 columns, where a
+  // longer one breaks).
   const auto firstLines = [](const std::string& text) {
-    return text.substr(0, text.find('\n', text.find('\n') + 1) + 1);
+    const std::size_t first = text.find('\n') + 1;
+    const std::size_t second = text.find('\n', first) + 1;
+    return text.substr(0, second - first <= 80 ? second : first);
   };
   const Case cases[] = {
       {"--version", "C.UTF-8", 0,
