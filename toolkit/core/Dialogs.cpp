@@ -24,6 +24,7 @@ std::string Title(TMsgDlgType type) {
     case mtConfirmation:
       return Translated("Bestätigung");
     case mtInformation:
+      // TRANSLATORS: the title of every message the game shows, as the system titles its own.
       return Translated("Information");
     case mtCustom:
       break;
@@ -37,14 +38,20 @@ struct ButtonKind {
   int result;
 };
 
-// TRANSLATORS: the buttons of a message box; "&" comes before the letter that the key Alt
-// presses it with (keep one, on a letter of the word).
 constexpr ButtonKind kButtonKinds[] = {
-    {TranslateLater("&Ja"), mbYes, mrYes},        {TranslateLater("&Nein"), mbNo, mrNo},
-    {TranslateLater("OK"), mbOK, mrOk},           {TranslateLater("Abbrechen"), mbCancel, mrCancel},
-    {TranslateLater("Abbrechen"), mbAbort, 3},    {TranslateLater("&Wiederholen"), mbRetry, 4},
-    {TranslateLater("&Ignorieren"), mbIgnore, 5}, {TranslateLater("&Alle"), mbAll, 8},
-    {TranslateLater("&Hilfe"), mbHelp, 9},        {TranslateLater("&Schließen"), mbClose, mrClose},
+    // TRANSLATORS: this and the buttons below: a message box's; "&" comes before the letter
+    // that Alt presses it with (keep one, on a letter of the word).
+    {TranslateLater("&Ja"), mbYes, mrYes},
+    {TranslateLater("&Nein"), mbNo, mrNo},
+    // TRANSLATORS: the one button of every message the game shows, as the system names its own.
+    {TranslateLater("OK"), mbOK, mrOk},
+    {TranslateLater("Abbrechen"), mbCancel, mrCancel},
+    {TranslateLater("Abbrechen"), mbAbort, 3},
+    {TranslateLater("&Wiederholen"), mbRetry, 4},
+    {TranslateLater("&Ignorieren"), mbIgnore, 5},
+    {TranslateLater("&Alle"), mbAll, 8},
+    {TranslateLater("&Hilfe"), mbHelp, 9},
+    {TranslateLater("&Schließen"), mbClose, mrClose},
 };
 
 }  // namespace

@@ -58,10 +58,11 @@ TFontSpec Sized(TFontSpec font, int pixels) {
   return font;
 }
 
+// Widths and line heights as the platform measures them, each asked for once.
 class Measurer {
  public:
   int Width(const TFontSpec& font, const std::string& text) {
-    const auto key = std::make_pair(FontPixelHeight(font), text);
+    const auto key = std::make_pair(Key(font), text);
     const auto found = widths_.find(key);
     if (found != widths_.end()) return found->second;
     const int width = backend::Platform().TextExtent(font, text).width;
@@ -69,18 +70,22 @@ class Measurer {
     return width;
   }
   int LineHeight(const TFontSpec& font) {
-    const int pixels = FontPixelHeight(font);
-    const auto found = heights_.find(pixels);
+    const std::string key = Key(font);
+    const auto found = heights_.find(key);
     if (found != heights_.end()) return found->second;
     const int height = backend::Platform().TextExtent(font, "Ag").height;
-    heights_.emplace(pixels, height);
+    heights_.emplace(key, height);
     return height;
   }
 
  private:
-  // Per font of the block: its pixel height is all that differs between them.
-  std::map<std::pair<int, std::string>, int> widths_;
-  std::map<int, int> heights_;
+  // What tells a block's fonts apart: face, weight, slant and size.
+  static std::string Key(const TFontSpec& font) {
+    return font.Name + (font.Bold ? "|b" : "|") + (font.Italic ? "i|" : "|") +
+           std::to_string(FontPixelHeight(font));
+  }
+  std::map<std::pair<std::string, std::string>, int> widths_;
+  std::map<std::string, int> heights_;
 };
 
 class BlockFit {
