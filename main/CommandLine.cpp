@@ -1,71 +1,44 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
-// The command line in the player's language: German where the desktop speaks German, else
-// English, as the man pages are written.
+// The command line in the player's language, from the same catalogues as the game's texts.
 #include "main/CommandLine.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "toolkit/Translations.h"
 #include "toolkit/core/Backend.h"
 
 namespace {
 
 constexpr const char* kTitle = "Lampenring";
 
-// Each a whole sentence; "{}" stands for what the player wrote, or for the system's reason.
-struct Words {
-  const char* usage;
-  const char* unknownOption;
-  const char* extraOperand;
-  const char* writeError;
-};
-
-const Words kGerman = {
-    "Aufruf: lampenring [--help | --version]\n"
-    "Lampenring, ein Knobelspiel mit sieben Lampen im Ring. Ohne Option startet das Spiel.\n"
-    "\n"
-    "  -h, --help     diese Hilfe zeigen und beenden\n"
-    "      --version  die Version zeigen und beenden\n"
-    "\n"
-    "Rückgabewert: 0, wenn das Spiel mit \"Ende\" endet (oder schon läuft und nach vorn kommt);\n"
-    "1, wenn das Spiel nicht starten kann (kein Bildschirm, auf dem es zeichnen kann) oder diese\n"
-    "Antwort nicht geschrieben werden kann; 2 bei einer falschen Option.\n",
-    "lampenring: unbekannte Option '{}'\n",
-    "lampenring: überzähliger Operand '{}': das Spiel nimmt keine Operanden.\n",
-    "lampenring: Schreibfehler: {}\n"};
-
-const Words kEnglish = {
-    "Usage: lampenring [--help | --version]\n"
-    "Lampenring, a puzzle game with seven lamps in a ring. Without an option the game starts.\n"
-    "\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
-    "\n"
-    "Exit status: 0 when the game ends through \"Ende\" (or is running already and comes to the\n"
-    "front); 1 when the game cannot start (no display it can draw on) or this answer cannot be\n"
-    "written; 2 for a wrong option.\n",
-    "lampenring: unknown option '{}'\n",
-    "lampenring: extra operand '{}': the game takes no operands.\n",
-    "lampenring: write error: {}\n"};
-
-const Words& InTheirLanguage() {
-  return toolkit::backend::UserLanguage() == "de" ? kGerman : kEnglish;
-}
-
-std::string Filled(std::string_view sentence, std::string_view what) {
-  std::string text(sentence);
-  const std::size_t at = text.find("{}");
-  if (at != std::string::npos) text.replace(at, 2, what);
-  return text;
+std::string Usage() {
+  return toolkit::Translated(
+      // TRANSLATORS: lampenring --help, as GNU programs write it, in lines about as long as
+      // these. "--help" and "--version" are the options themselves; "Ende" is the board's
+      // label as the game shows it in your language.
+      "Aufruf: lampenring [--help | --version]\n"
+      "Lampenring, ein Knobelspiel mit sieben Lampen im Ring. Ohne Option startet das Spiel.\n"
+      "\n"
+      "  -h, --help     diese Hilfe zeigen und beenden\n"
+      "      --version  die Version zeigen und beenden\n"
+      "\n"
+      "Rückgabewert: 0, wenn das Spiel mit \"Ende\" endet (oder schon läuft und nach vorn kommt);\n"
+      "1, wenn das Spiel nicht starten kann (kein Bildschirm, auf dem es zeichnen kann) oder diese\n"
+      "Antwort nicht geschrieben werden kann; 2 bei einer falschen Option.\n");
 }
 
 std::string Version() {
-  return std::string("lampenring ") + LAMPENRING_VERSION +
-         "\nCopyright 2026 the Lampenring developers\nLicence: MIT "
-         "<https://opensource.org/license/mit>\n";
+  return std::string("lampenring ") + LAMPENRING_VERSION + "\n" +
+         toolkit::Translated(
+             // TRANSLATORS: the lines of lampenring --version after its first, which is
+             // "lampenring" and the version.
+             "Copyright 2026 die Entwickler von Lampenring\n"
+             "Lizenz: MIT <https://opensource.org/license/mit>\n");
 }
 
 // How many bytes from `at` form one whole UTF-8 character of U+00A0 or above (printable, as far
@@ -132,16 +105,16 @@ std::string Shown(std::string_view word) {
 int Answer(const std::string& text) {
   const std::optional<std::string> lost = toolkit::backend::Tell(text, false, kTitle);
   if (!lost) return 0;
-  static_cast<void>(
-      toolkit::backend::Tell(Filled(InTheirLanguage().writeError, *lost), true, kTitle));
+  // TRANSLATORS: --help or --version could not write its answer; %s is the system's reason.
+  static_cast<void>(toolkit::backend::Tell(
+      toolkit::TranslatedWith("lampenring: Schreibfehler: %s\n", *lost), true, kTitle));
   return 1;
 }
 
-int UsageError(const char* sentence, std::string_view word) {
-  const Words& words = InTheirLanguage();
+// The first line of a usage error (the player's words in it as Shown gives them), then the usage.
+int UsageError(const std::string& firstLine) {
   // Whether it reached the player or not, the exit code says it.
-  static_cast<void>(
-      toolkit::backend::Tell(Filled(sentence, Shown(word)) + words.usage, true, kTitle));
+  static_cast<void>(toolkit::backend::Tell(firstLine + Usage(), true, kTitle));
   return 2;
 }
 
@@ -161,13 +134,19 @@ std::optional<int> AnswerCommandLine(int argc, const char* const argv[]) {
     } else if (options && word == "--version") {
       version = true;
     } else if (options && word.size() > 1 && word.front() == '-') {
-      return UsageError(InTheirLanguage().unknownOption, word);
+      // TRANSLATORS: the first line for an option lampenring does not know; %s is the option.
+      return UsageError(toolkit::TranslatedWith("lampenring: unbekannte Option '%s'\n", Shown(word)));
     } else {
       // The game takes no operands: not a file, not even "-".
-      return UsageError(InTheirLanguage().extraOperand, word);
+      return UsageError(
+          // TRANSLATORS: the first line for a word after the options, which lampenring does not
+          // take; %s is the word as the player typed it.
+          toolkit::TranslatedWith(
+              "lampenring: überzähliger Operand '%s': das Spiel nimmt keine Operanden.\n",
+              Shown(word)));
     }
   }
-  if (help) return Answer(InTheirLanguage().usage);
+  if (help) return Answer(Usage());
   if (version) return Answer(Version());
   return std::nullopt;
 }

@@ -11,7 +11,8 @@ purpose=${1:-play}
 dry_run=false
 [[ ${2:-} == --dry-run ]] && dry_run=true
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev nlohmann-json3-dev)
+# gettext: msgfmt compiles the catalogues of po/ into every build.
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev nlohmann-json3-dev gettext)
 run=(fonts-liberation fonts-dejavu-core)
 tests=(googletest libgtest-dev xvfb xauth openbox libx11-dev libxext-dev libxtst-dev x11-utils
        xdotool imagemagick strace desktop-file-utils appstream man-db binutils-mingw-w64-x86-64
@@ -30,10 +31,10 @@ case $purpose in
   package) wanted=("${build[@]}" "${run[@]}" dpkg-dev file) ;;
   # The cross-build for Windows (scripts/windows.sh): MinGW-w64, the JSON header, NSIS for the
   # installer; and Wine to start the exe here.
-  windows) wanted=(cmake ninja-build nlohmann-json3-dev g++-mingw-w64-x86-64-posix
+  windows) wanted=(cmake ninja-build nlohmann-json3-dev gettext g++-mingw-w64-x86-64-posix
                    binutils-mingw-w64-x86-64 nsis wine wine64 fonts-liberation) ;;
   # The page (scripts/web.sh): Emscripten, and fonttools to cut the carried face down for it.
-  web) wanted=(cmake ninja-build nlohmann-json3-dev emscripten fonttools python3-brotli) ;;
+  web) wanted=(cmake ninja-build nlohmann-json3-dev gettext emscripten fonttools python3-brotli) ;;
   -h|--help) script_help; exit 0 ;;
   *) echo "setup.sh: unknown purpose '$purpose' (play, test, bench, package, windows or web)" >&2
      exit 2 ;;

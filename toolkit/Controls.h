@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/Classes.h"
 #include "toolkit/Graphics.h"
@@ -197,12 +198,19 @@ class TLabel : public TControl {
   Prop<TLabel, TColor, &TLabel::GetColor, &TLabel::SetColor> Color{this};
   Prop<TLabel, bool, &TLabel::GetTransparent, &TLabel::SetTransparent> Transparent{this};
 
+  // The caption as its form laid it out in lines, each centred in the box: a translated text
+  // that its stored box did not hold (toolkit/core/TextFit.h). Empty: the caption in one line
+  // at the box's top-left, as stored.
+  [[nodiscard]] const std::vector<std::string>& GetLines() const { return lines_; }
+  void SetLines(std::vector<std::string> lines);
+
   [[nodiscard]] TAccessibleRole ReaderRole() const override;
   [[nodiscard]] std::string ReaderName() const override;
   void Paint(backend::Painter& painter, const TRect& area) const override;
 
  private:
   std::string caption_;
+  std::vector<std::string> lines_;
   TColor color_ = clDefault;
   bool transparent_ = true;
   TFontSpec font_;
@@ -218,6 +226,11 @@ class TButton : public TControl {
 
   Prop<TButton, std::string, &TButton::GetCaption, &TButton::SetCaption> Caption{this};
 
+  // The caption in lines, centred in the box, as the form laid a translated one out; empty:
+  // one line, as stored.
+  [[nodiscard]] const std::vector<std::string>& GetLines() const { return lines_; }
+  void SetLines(std::vector<std::string> lines);
+
   [[nodiscard]] TAccessibleRole ReaderRole() const override;
   [[nodiscard]] std::string ReaderName() const override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -229,6 +242,7 @@ class TButton : public TControl {
 
  private:
   std::string caption_;
+  std::vector<std::string> lines_;
   TFontSpec font_;
   bool hot_ = false;   // the pointer is over it
   bool held_ = false;  // a press on it has not been let go

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "toolkit/Dialogs.h"
-#include "toolkit/SysUtils.h"
+#include "toolkit/Translations.h"
 #include "unit2/unit2.h"
 
 namespace unit1 {
@@ -168,8 +168,12 @@ void TForm1::Button3Click(TObject* /*Sender*/) {
   for (TShape* lamp : Lamps()) {
     if (lamp->Brush.Color != clYellow) return;
   }
-  MessageDlgPos("Prima, mit " + IntToStr(KLICK) + " Klicks gelöst!", mtInformation, mbOK, 0,
-                Left + 110, Top + 405);
+  // TRANSLATORS: the first stage is won; %d is the number of presses (7 or more). German says
+  // "Klicks" for every count, so both of its forms are the same; give yours as your language
+  // has them.
+  MessageDlgPos(
+      TranslatedCount("Prima, mit %d Klicks gelöst!", "Prima, mit %d Klicks gelöst!", KLICK),
+      mtInformation, mbOK, 0, Left + 110, Top + 405);
   Button2->Click();
   Label1->Visible = false;
   Label2->Visible = false;
@@ -189,20 +193,32 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
   for (std::size_t i = 0; i < board.size(); ++i) {
     if (pattern.at(i)->Brush.Color != board.at(i)->Brush.Color) return;
   }
-  const std::string count = IntToStr(KLICK);
+  // The grades, from a pattern matched with one press up to one that took fifteen or more; %d
+  // is the number of presses. German says "Klicks" for every count, so both of its forms are
+  // the same.
   std::string text;
   int offset = 250;
   if (KLICK == 1) {
-    text = "Gut gemacht, aber das war schon sehr einfach, oder?";
+    // TRANSLATORS: a pattern matched with a single press: praise, with a wink.
+    text = Translated("Gut gemacht, aber das war schon sehr einfach, oder?");
   } else if (KLICK < 4) {
-    text = "Super, du hast die Aufgabe mit " + count + " Klicks gelöst!";
+    // TRANSLATORS: 2 or 3 presses: the best grade.
+    text = TranslatedCount("Super, du hast die Aufgabe mit %d Klicks gelöst!",
+                           "Super, du hast die Aufgabe mit %d Klicks gelöst!", KLICK);
   } else if (KLICK < 7) {
-    text = "Gut, du hast die Aufgabe mit " + count + " Klicks gelöst!";
+    // TRANSLATORS: 4 to 6 presses: good.
+    text = TranslatedCount("Gut, du hast die Aufgabe mit %d Klicks gelöst!",
+                           "Gut, du hast die Aufgabe mit %d Klicks gelöst!", KLICK);
   } else if (KLICK < 15) {
-    text = "OK, du hast die Aufgabe mit " + count + " Klicks gelöst!";
+    // TRANSLATORS: 7 to 14 presses: all right.
+    text = TranslatedCount("OK, du hast die Aufgabe mit %d Klicks gelöst!",
+                           "OK, du hast die Aufgabe mit %d Klicks gelöst!", KLICK);
   } else {
-    text = "Mir scheint, da fehlt noch etwas Übung, aber du hast die Aufgabe mit " + count +
-           " Klicks gelöst!";
+    text = TranslatedCount(
+        // TRANSLATORS: 15 presses or more: friendly, but it could have been done with fewer.
+        "Mir scheint, da fehlt noch etwas Übung, aber du hast die Aufgabe mit %d Klicks gelöst!",
+        "Mir scheint, da fehlt noch etwas Übung, aber du hast die Aufgabe mit %d Klicks gelöst!",
+        KLICK);
     offset = 150;
   }
   MessageDlgPos(text, mtInformation, mbOK, 0, Form2->Left + offset, Form2->Top + 405);

@@ -2,12 +2,14 @@
 # SPDX-FileCopyrightText: 2026 the Lampenring developers
 # SPDX-License-Identifier: MIT
 """The carried face for the page: Liberation Sans cut down to the characters the game paints
-with it (every caption of the window definitions given), as WOFF2, and renamed "Lampenring
-Sans": the SIL Open Font License reserves the name "Liberation" for the unmodified fonts. A
-character that is not in it is painted in the next face of the page's list.
+with it (every caption of the window definitions given, in German and in each language of the
+compiled catalogues given, as GNU gettext's runtime reads them), as WOFF2, and renamed
+"Lampenring Sans": the SIL Open Font License reserves the name "Liberation" for the unmodified
+fonts. A character that is not in it is painted in the next face of the page's list.
 
-    subset-font.py SOURCE.ttf OUTPUT.woff2 DEFINITION.json...
+    subset-font.py SOURCE.ttf OUTPUT.woff2 DEFINITION.json... [CATALOGUE.mo...]
 """
+import gettext
 import json
 import sys
 
@@ -32,11 +34,16 @@ def captions(value):
             yield from captions(item)
 
 
-def main(source, output, definitions):
-    text = " "
-    for definition in definitions:
+def main(source, output, files):
+    shown = []
+    for definition in (f for f in files if f.endswith(".json")):
         with open(definition, encoding="utf-8") as f:
-            text += "".join(captions(json.load(f)))
+            shown += list(captions(json.load(f)))
+    text = " " + "".join(shown)
+    for catalogue in (f for f in files if f.endswith(".mo")):
+        with open(catalogue, "rb") as f:
+            translations = gettext.GNUTranslations(f)
+        text += "".join(translations.gettext(caption) for caption in shown)
     options = subset.Options()
     options.flavor = "woff2"
     options.layout_features = ["kern", "liga"]

@@ -117,6 +117,11 @@ namespace toolkit::backend {
 NativeApplication& Platform() {
   return core_testing::FakePlatform::Get();
 }
+// A platform that asks for nothing in particular: the game's own language, until a test sets
+// another (SetLanguage).
+std::vector<std::string> UserLanguages() {
+  return {};
+}
 }  // namespace toolkit::backend
 
 std::optional<std::string_view> toolkit::core::FindDefinition(std::string_view formClass) {

@@ -12,6 +12,8 @@ namespace {
 class UnderOpenbox : public GameSession {
  public:
   UnderOpenbox() : GameSession(WindowManager::Openbox) {}
+  explicit UnderOpenbox(const InLanguage& language)
+      : GameSession(WindowManager::Openbox, language) {}
 };
 
 class OnTwoMonitors : public GameSession {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Layout.h"
 #include "support/X11Session.h"
 
 namespace {
@@ -103,71 +104,104 @@ TEST_F(StartTest, NoDisplayToReachIsOneLineAndExitCodeOne) {
 
 // The command line is answered before anything needs a display: usage and version on standard
 // output with exit code 0, a wrong option or any word that is no option on standard error with
-// the usage and exit code 2, in German where the desktop speaks German. "--" ends the options:
-// alone it starts the game (which finds no display here), and a word after it is no option. What
-// the player typed is shown with its control characters escaped, so that it cannot change the
+// the usage and exit code 2, in the player's language as GNU's variables choose it (German under
+// C, and where the game has no catalogue), in the catalogue's words. "--" ends the options: alone
+// it starts the game (which finds no display here), and a word after it is no option. What the
+// player typed is shown with its control characters escaped, so that it cannot change the
 // terminal.
 TEST_F(StartTest, HelpVersionAndAWrongOptionAreAnsweredAsGnuProgramsDo) {
+  using testing_support::ExtraOperandText;
+  using testing_support::UnknownOptionText;
+  using testing_support::UsageText;
+  using testing_support::VersionLines;
   struct Case {
     std::vector<std::string> args;
-    std::string language;
+    std::string lang;
+    std::string language;  // LANGUAGE, if any
     int code;
-    std::string out;  // how standard output begins
-    std::string err;  // how standard error begins
+    std::string out;  // standard output, whole
+    std::string err;  // standard error, whole
+    bool errBegins = false;  // or only how standard error begins
   };
+  const std::string version = "lampenring " LAMPENRING_VERSION "\n";
   const Case cases[] = {
-      {{"--help"}, "C", 0, "Usage: lampenring [--help | --version]\n", ""},
-      {{"-h"}, "en_GB.UTF-8", 0, "Usage: lampenring", ""},
-      {{"--help"}, "de_DE.UTF-8", 0, "Aufruf: lampenring [--help | --version]\n", ""},
-      {{"--version"}, "de_AT.UTF-8", 0, "lampenring " LAMPENRING_VERSION "\n", ""},
-      {{"--version", "--help"}, "C", 0, "Usage: lampenring", ""},
-      {{"--bogus"}, "C", 2, "", "lampenring: unknown option '--bogus'\nUsage: lampenring"},
-      {{"-x", "--help"}, "de_DE.UTF-8", 2, "", "lampenring: unbekannte Option '-x'\nAufruf:"},
-      {{"--help", "spiel"},
-       "de_CH.UTF-8",
+      {{"--help"}, "C", "", 0, UsageText("de"), ""},
+      {{"-h"}, "en_GB.UTF-8", "", 0, UsageText("en"), ""},
+      {{"--help"}, "de_DE.UTF-8", "", 0, UsageText("de"), ""},
+      {{"--help"}, "fr_CA.UTF-8", "", 0, UsageText("fr"), ""},
+      {{"--help"}, "ja_JP.UTF-8", "", 0, UsageText("de"), ""},
+      {{"--version"}, "de_AT.UTF-8", "", 0, version + VersionLines("de"), ""},
+      {{"--version"}, "it_IT.UTF-8", "", 0, version + VersionLines("it"), ""},
+      {{"--version", "--help"}, "C", "fr", 0, UsageText("de"), ""},
+      {{"--help"}, "C.UTF-8", "nl:en", 0, UsageText("nl"), ""},
+      {{"--bogus"}, "C", "", 2, "", UnknownOptionText("--bogus", "de") + UsageText("de")},
+      {{"--bogus"},
+       "es_ES.UTF-8",
+       "pl",
        2,
        "",
-       "lampenring: überzähliger Operand 'spiel': das Spiel nimmt keine Operanden.\nAufruf:"},
-      {{"-"}, "C", 2, "", "lampenring: extra operand '-': the game takes no operands.\nUsage:"},
-      {{"--"}, "C", 1, "", "lampenring: no display can be reached (DISPLAY=not set)"},
-      {{"--help", "--"}, "C", 0, "Usage: lampenring", ""},
-      {{"--", "--help"}, "C", 2, "", "lampenring: extra operand '--help'"},
-      {{"--\x1b[31mRED"}, "C", 2, "", "lampenring: unknown option '--\\033[31mRED'\nUsage:"},
+       UnknownOptionText("--bogus", "pl") + UsageText("pl")},
+      {{"-x", "--help"}, "en_GB.UTF-8", "", 2, "", UnknownOptionText("-x", "en") + UsageText("en")},
+      {{"--help", "spiel"},
+       "de_CH.UTF-8",
+       "",
+       2,
+       "",
+       ExtraOperandText("spiel", "de") + UsageText("de")},
+      {{"-"}, "en_US.UTF-8", "", 2, "", ExtraOperandText("-", "en") + UsageText("en")},
+      {{"--help", "--"}, "C", "", 0, UsageText("de"), ""},
+      {{"--", "--help"}, "C", "", 2, "", ExtraOperandText("--help", "de") + UsageText("de")},
+      {{"--\x1b[31mRED"},
+       "C",
+       "",
+       2,
+       "",
+       UnknownOptionText("--\\033[31mRED", "de") + UsageText("de")},
       // CSI as the single character U+009B, and bytes that are no UTF-8 at all.
       {{"--a\xc2\x9b"
         "2J\xff"},
        "C",
+       "",
        2,
        "",
-       "lampenring: unknown option '--a\\302\\2332J\\377'\n"},
-      {{"--größe\\n"}, "de_DE.UTF-8", 2, "", "lampenring: unbekannte Option '--größe\\\\n'\n"},
+       UnknownOptionText("--a\\302\\2332J\\377", "de") + UsageText("de")},
+      {{"--größe\\n"},
+       "de_DE.UTF-8",
+       "",
+       2,
+       "",
+       UnknownOptionText("--größe\\\\n", "de") + UsageText("de")},
+      // Alone, "--" starts the game, which says why it cannot.
+      {{"--"}, "C", "", 1, "", "lampenring: no display can be reached (DISPLAY=not set)", true},
   };
   const auto run = [&](const Case& c, const char* keep) {
     // The other stream to /dev/null: each is read on its own.
     std::string command = "exec \"$0\" \"$@\" ";
     command += keep == std::string("out") ? "2>/dev/null" : "2>&1 >/dev/null";
-    std::vector<std::string> argv = {"/usr/bin/env",    "-u",
-                                     "DISPLAY",         "-u",
-                                     "WAYLAND_DISPLAY", "-u",
-                                     "LC_ALL",          "-u",
-                                     "LC_MESSAGES",     "LANG=" + c.language,
-                                     "/bin/sh",         "-c",
-                                     command,           LAMPENRING_EXECUTABLE};
+    std::vector<std::string> argv = {"/usr/bin/env",    "-u", "DISPLAY",  "-u",
+                                     "WAYLAND_DISPLAY", "-u", "LC_ALL",   "-u",
+                                     "LC_MESSAGES",     "-u", "LANGUAGE", "LANG=" + c.lang};
+    if (!c.language.empty()) argv.push_back("LANGUAGE=" + c.language);
+    argv.insert(argv.end(), {"/bin/sh", "-c", command, LAMPENRING_EXECUTABLE});
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     return RunToTheEnd(argv, {});
   };
   for (const Case& c : cases) {
-    const std::string what = testing::PrintToString(c.args) + " in " + c.language;
+    const std::string what = testing::PrintToString(c.args) + " in " + c.lang + " " + c.language;
     const Ended out = run(c, "out");
     const Ended err = run(c, "err");
     EXPECT_EQ(out.code, c.code) << what << ":\n" << out.output << err.output;
-    EXPECT_EQ(out.output.rfind(c.out, 0), 0U) << what << " wrote to standard output:\n"
-                                              << out.output;
-    EXPECT_EQ(out.output.empty(), c.out.empty()) << what << ":\n" << out.output;
-    EXPECT_EQ(err.output.rfind(c.err, 0), 0U) << what << " wrote to standard error:\n"
-                                              << err.output;
-    EXPECT_EQ(err.output.empty(), c.err.empty()) << what << ":\n" << err.output;
+    EXPECT_EQ(out.output, c.out) << what;
+    if (c.errBegins) {
+      EXPECT_EQ(err.output.rfind(c.err, 0), 0U) << what << " wrote to standard error:\n"
+                                                << err.output;
+    } else {
+      EXPECT_EQ(err.output, c.err) << what;
+    }
   }
+  // German is the game's own: the catalogue gives it no other words.
+  EXPECT_EQ(UsageText("de").rfind("Aufruf: lampenring [--help | --version]\n", 0), 0U);
+  EXPECT_EQ(UsageText("en").rfind("Usage: lampenring [--help | --version]\n", 0), 0U);
 }
 
 // An answer that cannot be written (a full disk, standard output closed) is no answer: exit code
@@ -180,8 +214,8 @@ TEST_F(StartTest, AnAnswerThatCannotBeWrittenIsAnError) {
     std::string line;
   };
   const Case cases[] = {
-      {"--version", ">/dev/full", "C", "lampenring: write error: No space left on device"},
-      {"--help", ">&-", "C", "lampenring: write error: Bad file descriptor"},
+      {"--version", ">/dev/full", "en_GB.UTF-8", "lampenring: write error: No space left on device"},
+      {"--help", ">&-", "C", "lampenring: Schreibfehler: Bad file descriptor"},
       {"-h", ">/dev/full", "de_DE.UTF-8", "lampenring: Schreibfehler: No space left on device"},
   };
   for (const Case& c : cases) {

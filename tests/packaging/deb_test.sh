@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/installed_tree.sh"
 require cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog apt-get desktop-file-validate \
-  appstreamcli man xmllint file
+  appstreamcli man xmllint file msgfmt gettext
 build=$1 version=$2 out=$3
 arch=$(dpkg --print-architecture)
 deb=$out/lampenring_${version}_$arch.deb

@@ -5,7 +5,7 @@
 #   install_test.sh BUILD_DIR VERSION
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/installed_tree.sh"
-require desktop-file-validate appstreamcli man xmllint file zcat dpkg-parsechangelog
+require desktop-file-validate appstreamcli man xmllint file zcat dpkg-parsechangelog msgfmt gettext
 build=$1 version=$2
 
 if DESTDIR=$work/root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then

@@ -15,6 +15,18 @@ desktop_key() {
                          sub(/^[^=]*=/, ""); print; exit }' "$1"
 }
 
+# catalogue_text LANG MSGID: the catalogue's words for MSGID in LANG (po/LANG.po), as GNU
+# gettext's own runtime reads them from the catalogue msgfmt compiles.
+catalogue_text() {
+  local po
+  po=$(dirname "${BASH_SOURCE[0]}")/../../po
+  if [[ ! -f $catalogues/$1/LC_MESSAGES/lampenring.mo ]]; then
+    mkdir -p "$catalogues/$1/LC_MESSAGES"
+    msgfmt -o "$catalogues/$1/LC_MESSAGES/lampenring.mo" "$po/$1.po"
+  fi
+  LC_ALL=C.UTF-8 LANGUAGE=$1 TEXTDOMAINDIR=$catalogues gettext -d lampenring "$2"
+}
+
 # fonts_paragraph FILE: a copyright file's fields for resources/fonts/, up to its License line.
 fonts_paragraph() {
   awk '/^Files: resources\/fonts\// { n = 1 } n; n && /^License:/ { exit }' "$1"
@@ -22,7 +34,10 @@ fonts_paragraph() {
 
 check_installed_tree() {
   local prefix=$1 version=$2
-  local listed expected
+  local listed expected catalogues language
+  catalogues=$(mktemp -d)
+  local languages
+  languages=$(sed 's/#.*//' "$(dirname "${BASH_SOURCE[0]}")/../../po/LINGUAS" | xargs)
   listed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
   expected=$(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/installed-files.txt" | LC_ALL=C sort)
   [[ $listed == "$expected" ]] ||
@@ -37,9 +52,16 @@ check_installed_tree() {
     [[ -z $said ]] || fail "desktop-file-validate: $said"
     expect_eq "desktop entry: Name" Lampenring "$(desktop_key "$desktop" Name)"
     expect_eq "desktop entry: Categories" "Game;LogicGame;" "$(desktop_key "$desktop" Categories)"
-    expect_eq "desktop entry: German comment" \
-      "Schalte alle sieben Lampen im Ring an und baue Muster nach" \
-      "$(desktop_key "$desktop" Comment)"
+    local comment="Schalte alle sieben Lampen im Ring an und baue Muster nach"
+    expect_eq "desktop entry: German comment" "$comment" "$(desktop_key "$desktop" Comment)"
+    # Every language of the catalogues, in their words.
+    for language in $languages; do
+      expect_eq "desktop entry: comment in $language" "$(catalogue_text "$language" "$comment")" \
+        "$(desktop_key "$desktop" "Comment[$language]")"
+      expect_eq "desktop entry: generic name in $language" \
+        "$(catalogue_text "$language" Knobelspiel)" \
+        "$(desktop_key "$desktop" "GenericName[$language]")"
+    done
     local exec icon size
     exec=$(desktop_key "$desktop" Exec)
     [[ -x $prefix/games/${exec%% *} ]] || fail "desktop entry: Exec '$exec' is not in $prefix/games"
@@ -66,7 +88,16 @@ check_installed_tree() {
       "$(xmllint --xpath 'string(/component/provides/binary)' "$metainfo")"
     expect_eq "metainfo: release" "$version" \
       "$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")"
+    local summary
+    summary=$(xmllint --xpath 'string(/component/summary[not(@xml:lang)])' "$metainfo")
+    for language in $languages; do
+      expect_eq "metainfo: summary in $language" "$(catalogue_text "$language" "$summary")" \
+        "$(xmllint --xpath "string(/component/summary[@xml:lang='$language'])" "$metainfo")"
+      expect_eq "metainfo: paragraphs in $language" 2 \
+        "$(xmllint --xpath "count(/component/description/p[@xml:lang='$language'])" "$metainfo")"
+    done
   fi
+  rm -rf "$catalogues"
 
   # Man pages: clean for groff, found by man-db where a German or any other reader looks.
   local page lang found

@@ -6,9 +6,10 @@
 # "Ende"; a reader's press presses; the keyboard focus is told; the message is an alert with its
 # text; the pattern disc's lamps are read-only with the pattern's state. Run inside a session bus
 # of its own (dbus-run-session), with a private X server and openbox, switched on as a screen
-# reader switches accessibility on. What the other suites know of the game (titles, messages) it
-# reads from their JSON (tests/support/layout_json.cpp).
-#   screen_reader_test.py LAMPENRING LAYOUT.json
+# reader switches accessibility on. What the other suites know of the game (titles, messages, the
+# words in each language from the catalogues) it reads from their JSON
+# (tests/support/layout_json.cpp). The game speaks German, its own language, or the LANGUAGE given.
+#   screen_reader_test.py LAMPENRING LAYOUT.json [LANGUAGE]
 import json
 import os
 import subprocess
@@ -70,11 +71,15 @@ def main():
     game_path = sys.argv[1]
     with open(sys.argv[2], encoding="utf-8") as data:
         known = json.load(data)["texts"]
+    language = sys.argv[3] if len(sys.argv) > 3 else "de"
+    words = known["languages"][language]
     work = tempfile.mkdtemp(prefix="lampenring-reader-")
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=work, XDG_CACHE_HOME=work + "/cache")
     env.pop("NO_AT_BRIDGE", None)
+    # The language chosen as GNU's LANGUAGE chooses it, whatever this machine's locale says.
+    env.update(LC_ALL="C.UTF-8", LANGUAGE=language)
     read, write = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
                              "-nolisten", "tcp", "-noreset"], pass_fds=[write],
@@ -112,23 +117,25 @@ def main():
               "the board's description is its task: %r" % board.description)
         items = children(board)
         lamps = [c for c in items if c.getRoleName() == "check box"]
-        check([c.name for c in lamps] == ["Lampe %d" % n for n in range(1, 8)],
-              "the board's lamps are Lampe 1 to Lampe 7 in ring order: %s" % [c.name for c in lamps])
+        check([c.name for c in lamps] == words["lamps"],
+              "the board's lamps are %s in ring order: %s" % (words["lamps"],
+                                                               [c.name for c in lamps]))
         check(all(c.getRoleName() == "check box" for c in lamps),
               "each lamp is a control with an on and off state: %s" % [c.getRoleName() for c in lamps])
         check(all("checked" not in states(c) and "focusable" in states(c) for c in lamps),
               "all off at the start, each can take the focus")
         texts = [c.name for c in items if c.getRoleName() == "label"]
-        check(texts == ["Schalte mit sieben", "Klicks alle Lampen an!"], "the task text: %s" % texts)
+        check(texts == words["task"], "the task text: %s" % texts)
         ende = [c for c in items if c.getRoleName() == "push button"]
-        check([c.name for c in ende] == ["Ende"], "Ende is a button")
+        check([c.name for c in ende] == [words["ende"]], "%s is a button" % words["ende"])
 
         def lit():
             return {c.name for c in lamps if "checked" in states(c)}
 
         # A reader's press presses: Lampe 1 switches itself and its neighbours 2 and 7.
         lamps[0].queryAction().doAction(0)
-        check(wait_until(lambda: lit() == {"Lampe 1", "Lampe 2", "Lampe 7"}, 10),
+        first = {words["lamps"][0], words["lamps"][1], words["lamps"][6]}
+        check(wait_until(lambda: lit() == first, 10),
               "a press on Lampe 1 lights Lampe 1, 2 and 7: %s" % lit())
 
         # The keys move the focus, and the reader is told where it is. The board has the keyboard
@@ -148,12 +155,12 @@ def main():
             lamp.queryAction().doAction(0)
         alert = wait_until(lambda: next((w for w in children(app) if w.getRoleName() == "alert"),
                                         None))
-        check(alert is not None and alert.name == known["messageTitle"],
+        check(alert is not None and alert.name == words["messageTitle"],
               "the message opens as an alert")
         if alert is None:
             return
         said = [c.name for c in children(alert) if c.getRoleName() == "label"]
-        check(said == [known["allLitText"][7]], "the message's text: %s" % said)
+        check(said == [words["allLitText"][7]], "the message's text: %s" % said)
         # While the message has the game, a reader's press of a lamp is refused, and never
         # carried out later: the board is found cleared below.
         try:
@@ -165,19 +172,19 @@ def main():
         ok.queryAction().doAction(0)
 
         # The pattern stage: the pattern disc's lamps are only shown.
-        pattern = wait_until(lambda: next((w for w in children(app) if w.name == "Muster"
+        pattern = wait_until(lambda: next((w for w in children(app) if w.name == words["patternName"]
                                            and "showing" in states(w)), None))
-        check(pattern is not None, "the pattern disc shows, called Muster")
+        check(pattern is not None, "the pattern disc shows, called %s" % words["patternName"])
         if pattern is None:
             return
         shown = [c for c in children(pattern) if c.getRoleName() == "check box"]
-        check(sorted(c.name for c in shown) == ["Lampe %d" % n for n in range(1, 8)],
+        check(sorted(c.name for c in shown) == sorted(words["lamps"]),
               "the pattern's lamps: %s" % [c.name for c in shown])
         check(all("read-only" in states(c) for c in shown), "they are read-only")
         on = sum("checked" in states(c) for c in shown)
         check(1 <= on <= 5, "one to five of them are on: %d" % on)
-        check(any(c.getRoleName() == "push button" and c.name == "neues Muster"
-                  for c in children(pattern)), "neues Muster is a button")
+        check(any(c.getRoleName() == "push button" and c.name == words["newPattern"]
+                  for c in children(pattern)), "%s is a button" % words["newPattern"])
         check(wait_until(lambda: not lit(), 10), "the board is cleared: %s" % lit())
 
         # Ende, pressed by the reader, ends the game: so quickly, at times, that its answer to

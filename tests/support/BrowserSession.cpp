@@ -744,14 +744,18 @@ void BrowserSession::StartChromium() {
                          "--hide-scrollbars",
                          "--user-data-dir=" + profile_,
                          "--window-size=" + size.str(),
-                         "--force-device-scale-factor=" + ratio.str()};
+                         "--force-device-scale-factor=" + ratio.str(),
+                         "--lang=" + options_.languages.substr(0, options_.languages.find(','))};
   // Chromium will not start as root with its sandbox; the players' own browsers keep theirs.
   if (geteuid() == 0) args.push_back("--no-sandbox");
   const nlohmann::json capabilities = {
       {"capabilities",
        {{"alwaysMatch",
          {{"browserName", "chrome"},
-          {"goog:chromeOptions", {{"binary", chromium}, {"args", args}}}}}}}};
+          {"goog:chromeOptions",
+           {{"binary", chromium},
+            {"args", args},
+            {"prefs", {{"intl.accept_languages", options_.languages}}}}}}}}}};
   const nlohmann::json created = Call("POST", "/session", capabilities);
   session_ = created.value("sessionId", "");
   if (session_.empty()) Fail("no session: " + created.dump());

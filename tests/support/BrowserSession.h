@@ -84,6 +84,9 @@ class BrowserSession {
     double ratio = 1;
     double zoom = 1;
     Engine engine = Engine::Chromium;
+    // The browser's languages (navigator.languages), as its settings order them: a German
+    // player's, the game's own language, unless a test asks for another.
+    std::string languages = "de-DE,de";
   };
   explicit BrowserSession(const Options& options);
   BrowserSession();

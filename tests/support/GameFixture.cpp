@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "toolkit/Graphics.h"
+#include "toolkit/Translations.h"
 #include "toolkit/core/Backend.h"
 
 namespace testing_support {
@@ -48,6 +49,8 @@ void DialogCloser::Poll() {
 
 void GameTest::SetUp() {
   toolkit::RequireDerivedFormResource = true;
+  // The game's own German, whatever languages the machine running the tests prefers.
+  toolkit::SetLanguage(TestLanguage());
   toolkit::Application->Initialize();
   toolkit::Application->CreateForm(unit1::Form1);
   toolkit::Application->CreateForm(unit2::Form2);

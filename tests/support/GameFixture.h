@@ -61,6 +61,8 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The language the forms are built in.
+  [[nodiscard]] virtual std::string TestLanguage() const { return "de"; }
 
   static unit1::TForm1& Board() { return *unit1::Form1; }
   static unit2::TForm2& Pattern() { return *unit2::Form2; }

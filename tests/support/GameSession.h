@@ -43,7 +43,15 @@ class GameSession : public ScreenPlayer {
     std::vector<Rect> monitors{};
   };
   explicit GameSession(const Desktop& desktop, const std::vector<std::string>& env = {})
-      : server_(desktop.windowManager, desktop.width, desktop.height, desktop.resources,
+      : GameSession(desktop, env, InLanguage{"de"}) {}
+  // In another language: chosen as GNU's LANGUAGE chooses it.
+  GameSession(WindowManager windowManager, const InLanguage& language)
+      : GameSession(Desktop{windowManager, 1280, 1024, {}}, {"LANGUAGE=" + language.code},
+                    language) {}
+  GameSession(const Desktop& desktop, const std::vector<std::string>& env,
+              const InLanguage& language)
+      : ScreenPlayer(language),
+        server_(desktop.windowManager, desktop.width, desktop.height, desktop.resources,
                 desktop.odd, desktop.monitors),
         proxy_(desktop.hidden.empty()
                    ? nullptr
@@ -91,9 +99,13 @@ class GameSession : public ScreenPlayer {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   }
-  // Where the game finds its display: the server's, or the relay's in front of it.
+  // Where the game finds its display: the server's, or the relay's in front of it; and German,
+  // the game's own language, whatever the machine running the tests prefers (a test's own
+  // LANGUAGE comes after this one).
   [[nodiscard]] std::vector<std::string> GameEnv() const {
     std::vector<std::string> env = server_.Env();
+    env.emplace_back("LC_ALL=C.UTF-8");
+    env.emplace_back("LANGUAGE=de");
     if (proxy_) env.push_back("DISPLAY=" + proxy_->Display());
     return env;
   }

@@ -29,6 +29,37 @@ template <class Player>
 class Scenario : public testing::Test {};
 TYPED_TEST_SUITE_P(Scenario);
 
+// Where the pixels of one colour lie in a part of a window, in its client points: a text's ink,
+// a button's face. Empty where there are none.
+inline Rect BoxOf(ScreenPlayer& s, ScreenPlayer::Window window, const Rect& part,
+                  std::uint32_t colour) {
+  const Point at = s.At(window, {part.x, part.y});
+  const int scale = s.Scale();
+  const std::vector<std::uint32_t> pixels =
+      s.TheScreen().Pixels({at.x, at.y, part.width * scale, part.height * scale});
+  int left = part.width;
+  int top = part.height;
+  int right = -1;
+  int bottom = -1;
+  for (int y = 0; y < part.height; ++y) {
+    for (int x = 0; x < part.width; ++x) {
+      const std::size_t i =
+          static_cast<std::size_t>(y * scale) * static_cast<std::size_t>(part.width * scale) +
+          static_cast<std::size_t>(x * scale);
+      if (!s.Shows(pixels.at(i), colour)) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return {part.x + left, part.y + top, right - left + 1, bottom - top + 1};
+}
+inline Point Middle(const Rect& r) {
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
 // ---------------------------------------------------------------------------------------------
 // The game
 
@@ -332,6 +363,64 @@ TYPED_TEST_P(Scenario, AKeyHeldDownPressesOnce) {
       << "a key pressed after them presses as before";
 }
 
+// The game in English, as a player whose desktop speaks English starts it: the task between the
+// lamps, the messages under their English title where they belong and, where the build lets a
+// program read them, in the catalogue's English words; "new pattern" and "End" pressed where the
+// layout put them.
+TYPED_TEST_P(Scenario, AWholeGameIsPlayedInEnglish) {
+  TypeParam s(InLanguage{"en"});
+  Screen& x = s.TheScreen();
+  const Rect board = x.Geometry(s.Board());
+  const Rect task = BoxOf(s, s.Board(), {120, 150, 180, 120}, 0x000000U);
+  EXPECT_GT(task.width, 60) << "the task text between the lamps";
+  s.LightAll();
+
+  const Screen::Window message = x.WaitForWindow(s.MessageTitle());
+  EXPECT_TRUE(WaitUntil([&] {
+    const Point at = s.MessagePlace(message);
+    return at.x == board.x + kAllLitMessage.x && at.y == board.y + kAllLitMessage.y;
+  }));
+  if (const std::optional<std::string> words = s.MessageWords(message)) {
+    EXPECT_NE(words->find(AllLitText(7, "en")), std::string::npos) << *words;
+  }
+  ASSERT_TRUE(s.CloseMessage("Return"));
+
+  const Screen::Window pattern = s.WaitForPatternStage();
+  ASSERT_TRUE(s.WaitForBoard(0U));
+  unsigned target = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (target = s.Pattern(pattern, kPatternLamps)) != 0; }));
+  const Rect disc = x.Geometry(pattern);
+  const unsigned presses = PressesFor(target);
+  const auto count = static_cast<int>(std::bitset<7>(presses).count());
+  s.PressLamps(presses);
+  const Screen::Window graded = x.WaitForWindow(s.MessageTitle());
+  EXPECT_TRUE(WaitUntil([&] {
+    const Point at = s.MessagePlace(graded);
+    return at.x == disc.x + GradedOffset(count).x && at.y == disc.y + GradedOffset(count).y;
+  }));
+  if (const std::optional<std::string> words = s.MessageWords(graded)) {
+    EXPECT_NE(words->find(GradedText(count, "en")), std::string::npos) << *words;
+  }
+  ASSERT_TRUE(s.CloseMessage("Escape"));
+  ASSERT_TRUE(s.WaitForBoard(0U));
+
+  // "new pattern" where its light face is, below the task, in the middle of an attempt.
+  const unsigned next = s.Pattern(pattern, kPatternLamps);
+  const int lamp = next == RingMask(3) ? 4 : 3;
+  s.ClickAt(s.Board(), kBoardLamps.at(static_cast<std::size_t>(lamp)));
+  EXPECT_TRUE(s.WaitForBoard(RingMask(lamp)));
+  const Rect button = BoxOf(s, pattern, {110, 200, 200, 90}, 0xE1E1E1U);
+  ASSERT_GT(button.width, 40) << "the button's face on the pattern disc";
+  s.ClickAt(pattern, Middle(button));
+  EXPECT_TRUE(s.WaitForBoard(0U)) << "new pattern clears the board";
+
+  // "End" where its letters are, below the ring.
+  const Rect end = BoxOf(s, s.Board(), {140, 330, 140, 62}, 0x000000U);
+  ASSERT_GT(end.width, 10) << "End below the ring";
+  s.ClickAt(s.Board(), Middle(end));
+  EXPECT_TRUE(s.EndsAsEndeEndsIt(std::chrono::seconds(10))) << s.Said();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The discs as windows
 
@@ -437,7 +526,7 @@ REGISTER_TYPED_TEST_SUITE_P(Scenario, StartsWithTheBoardAloneCentredInItsExactCo
                             APressSwitchesTheLampAndItsTwoNeighboursWithAnyButton,
                             PlaysThroughBothStagesWithTheMessagesWhereTheyBelong,
                             ThePressThatOpenedAMessageEndsWithIt, EndeEndsTheGameWithExitCodeZero,
-                            AWholeGameIsPlayedWithTheKeysAlone,
+                            AWholeGameIsPlayedWithTheKeysAlone, AWholeGameIsPlayedInEnglish,
                             AClickGivesTheKeysToTheLampItPressedAndTheArrowsGoTheWayTheyPoint,
                             AKeyHeldDownPressesOnce, OnlyTheDiscIsDrawnAndHit,
                             ALeftDragMovesTheDiscAlongThePointersPath,

@@ -25,6 +25,12 @@
 
 namespace testing_support {
 
+// A game started in a language other than German, the game's own: a player's constructor takes
+// it, and starts the game the way its build's players choose that language.
+struct InLanguage {
+  std::string code;  // "en"
+};
+
 class ScreenPlayer {
  public:
   using Window = Screen::Window;
@@ -49,6 +55,15 @@ class ScreenPlayer {
   // Why the build's screen cannot press and let go of these mouse buttons (X's numbers) as a
   // player does, where it cannot (a browser's driver may fail at it); empty where it can.
   virtual std::string CannotUseButtons(const std::vector<unsigned>& /*buttons*/) { return {}; }
+  // The words of an open message, where the build lets a player's tools read them (the page's
+  // dialog, a Windows reader); nothing where only its pixels are there to see.
+  virtual std::optional<std::string> MessageWords(Window /*message*/) { return std::nullopt; }
+
+  // The language the game was started in, and the title its messages have in it.
+  [[nodiscard]] const std::string& Language() const { return language_; }
+  [[nodiscard]] std::string MessageTitle() const {
+    return testing_support::MessageTitle(language_);
+  }
 
   [[nodiscard]] Window Board() const { return board_; }
   Window PatternWindow() {
@@ -162,14 +177,14 @@ class ScreenPlayer {
   // to whatever has it next.
   bool CloseMessage(const std::string& keysym) {
     Screen& screen = TheScreen();
-    const std::optional<Window> message = screen.FindWindow(kMessageTitle);
+    const std::optional<Window> message = screen.FindWindow(MessageTitle());
     if (!message) return true;
     if (!WaitUntil([&] { return screen.HasKeyboard(*message); })) {
       ADD_FAILURE() << "the message never got the keyboard";
       return false;
     }
     screen.Key(keysym);
-    return WaitUntil([&] { return !screen.FindWindow(kMessageTitle).has_value(); });
+    return WaitUntil([&] { return !screen.FindWindow(MessageTitle()).has_value(); });
   }
   // Waits until keys typed go to the board, as a player waits for the focus to come back.
   bool WaitForBoardKeys() {
@@ -189,6 +204,7 @@ class ScreenPlayer {
 
  protected:
   ScreenPlayer() = default;
+  explicit ScreenPlayer(const InLanguage& language) : language_(language.code) {}
 
   // The game has started once its board shows, with its lamps: what a failure to get there
   // finds of the game goes into the error, with `more` of the screen's.
@@ -209,6 +225,7 @@ class ScreenPlayer {
   }
 
  private:
+  std::string language_ = "de";
   Window board_ = 0;
   int scale_ = 1;
   int depth_ = 0;

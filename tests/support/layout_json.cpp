@@ -5,6 +5,8 @@
 //   layout_json OUTPUT.json
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +48,28 @@ int main(int argc, char** argv) {
   }
   texts["allLitText"] = allLit;
   texts["gradedText"] = graded;
+  // What a reader reads in each language the game speaks, as the catalogues have it.
+  nlohmann::json languages = nlohmann::json::object();
+  std::vector<std::string> codes = {"de"};
+  for (const toolkit::core::CatalogueData& data : toolkit::core::BuiltInCatalogues()) {
+    codes.emplace_back(data.language);
+  }
+  for (const std::string& code : codes) {
+    nlohmann::json lamps = nlohmann::json::array();
+    for (int n = 1; n <= 7; ++n) lamps.push_back(ts::Text("Lampe " + std::to_string(n), code));
+    nlohmann::json in = {
+        {"lamps", lamps},
+        {"task", {ts::Text("Schalte mit sieben", code), ts::Text("Klicks alle Lampen an!", code)}},
+        {"ende", ts::Text("Ende", code)},
+        {"patternName", ts::Text("Muster", code)},
+        {"newPattern", ts::Text("neues Muster", code)},
+        {"messageTitle", ts::MessageTitle(code)}};
+    nlohmann::json lit = nlohmann::json::array({nullptr});
+    for (int klick = 1; klick <= 100; ++klick) lit.push_back(ts::AllLitText(klick, code));
+    in["allLitText"] = lit;
+    languages[code] = in;
+  }
+  texts["languages"] = languages;
   const nlohmann::json colours = {
       {"outline", ts::kOutline},       {"lampOutline", ts::kLampOutline},
       {"lampOff", ts::kLampOff},       {"lampOn", ts::kLampOn},

@@ -305,8 +305,11 @@ std::vector<std::string> WineCommand(const std::string& program,
 }
 
 std::unique_ptr<Process> StartWine(const WineEnvironment& session, const std::string& program,
-                                   const std::vector<std::string>& args) {
-  return std::make_unique<Process>(WineCommand(program, args), session.Vars());
+                                   const std::vector<std::string>& args,
+                                   const std::vector<std::string>& env) {
+  std::vector<std::string> vars = session.Vars();
+  vars.insert(vars.end(), env.begin(), env.end());
+  return std::make_unique<Process>(WineCommand(program, args), vars);
 }
 
 std::vector<pid_t> PrefixProcesses(const std::string& prefix) {

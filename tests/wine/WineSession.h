@@ -80,9 +80,11 @@ class WineSession {
 const WineEnvironment& CurrentWineSession();
 
 // Starts `program` (a Windows executable, a Linux path) with its arguments under the session's
-// Wine. Its exit code, as Process reports it, is the Windows program's.
+// Wine, with `env` (NAME=value) besides the session's. Its exit code, as Process reports it, is
+// the Windows program's.
 std::unique_ptr<Process> StartWine(const WineEnvironment& session, const std::string& program,
-                                   const std::vector<std::string>& args = {});
+                                   const std::vector<std::string>& args = {},
+                                   const std::vector<std::string>& env = {});
 
 // Sets the DPI that Windows programs of the session started from now on are told of, as the
 // display settings of Windows set it (LogPixels), for the user and for the machine.

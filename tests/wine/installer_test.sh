@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the Lampenring developers
 # SPDX-License-Identifier: MIT
-# The Windows installer as a new Windows user meets it, under the test run's Wine, on a German,
-# an English and a French system (Wine takes its UI language from LC_ALL): it is a 64-bit
-# program (a 64-bit-only Wine cannot start a 32-bit one and still reports success) with its
-# maker in its properties; walked page by page as a player does (tests/wine/probe/setup_probe.cpp)
-# it speaks the system's language, German or else English (which says that the game speaks
-# German), every text fits its page, the folder page asks for the space the installed apps then
-# show, and the finish page has no box to start the game; so does the uninstaller. Silently it
-# installs the game and its texts into Program Files, the Start-menu entries in that language and
-# the entry of the installed apps with all its values; the entry starts the game, and the silent
-# uninstall takes every one of them away again. While the game runs, neither an install, nor one
-# over an installation, nor an uninstall changes anything: silently they end with exit code 32,
-# and page by page they ask the player to close the game and go on once it is closed. A per-user
-# install stands beside the all-users one, each removed alone; a chosen folder is the next
-# install's too, and an install into another folder takes the earlier one away; and an install
-# over an installation leaves nothing after its uninstall.
+# The Windows installer as a new Windows user meets it, under the test run's Wine, on a system in
+# each language of the game and on a Japanese one (Wine takes its UI language from LC_ALL): it is
+# a 64-bit program (a 64-bit-only Wine cannot start a 32-bit one and still reports success) with
+# its maker in its properties; walked page by page as a player does
+# (tests/wine/probe/setup_probe.cpp) it speaks the system's language, or else English, every text
+# fits its page, the folder page asks for the space the installed apps then show, and the finish
+# page has no box to start the game; so does the uninstaller. Silently it installs the game and
+# its texts into Program Files, the Start-menu entries in that language and the entry of the
+# installed apps with all its values; the entry starts the game, and the silent uninstall takes
+# every one of them away again. While the game runs, neither an install, nor one over an
+# installation, nor an uninstall changes anything: silently they end with exit code 32, and page
+# by page they ask the player to close the game and go on once it is closed. A per-user install
+# stands beside the all-users one, each removed alone; a chosen folder is the next install's too,
+# and an install into another folder takes the earlier one away; and an install over an
+# installation leaves nothing after its uninstall.
 #   tests/wine/installer_test.sh WINE_SESSION SESSION_DIR INSTALLER.exe SETUP_PROBE.exe VERSION
 set -euo pipefail
 session_tool=$1
@@ -136,9 +136,14 @@ property() { wrestool -x --raw --type=16 "$1" | strings -el | grep -A1 -x "$2" |
 # locale, the language expected, the installer's and the uninstaller's titles in it, the
 # Start-menu entry of the uninstaller, the welcome page's words on the game's language
 languages=(
-  "de_DE.UTF-8|German|Installation von Lampenring|Deinstallation von Lampenring|Lampenring entfernen|"
-  "en_US.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring|The game speaks German."
-  "fr_FR.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring|The game speaks German."
+  "de_DE.UTF-8|German|Installation von Lampenring|Deinstallation von Lampenring|Lampenring entfernen"
+  "en_US.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring"
+  "fr_FR.UTF-8|French|Installation de Lampenring|Désinstallation de Lampenring|Supprimer Lampenring"
+  "es_ES.UTF-8|Spanish|Instalación de Lampenring|Desinstalación de Lampenring|Desinstalar Lampenring"
+  "it_IT.UTF-8|Italian|Installazione di Lampenring|Disinstallazione di Lampenring|Disinstalla Lampenring"
+  "nl_NL.UTF-8|Dutch|Lampenring-installatie|Lampenring-deïnstallatie|Lampenring verwijderen"
+  "pl_PL.UTF-8|Polish|Instalator Lampenring|Deinstalator Lampenring|Odinstaluj Lampenring"
+  "ja_JP.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring"
 )
 for entry in "${languages[@]}"; do
   IFS='|' read -r locale language setup_title uninstall_title uninstall_entry speaks <<<"$entry"

@@ -6,7 +6,7 @@
 //
 // A back end is one folder, toolkit/<name>/, chosen by CMake's LAMPENRING_BACKEND (the folder's
 // name, any case; one back end per program). Its CMakeLists.txt defines two targets:
-//   lr_toolkit          the classes below, `Platform()`, `Tell()` and `UserLanguage()`, linked
+//   lr_toolkit          the classes below, `Platform()`, `Tell()` and `UserLanguages()`, linked
 //                       with lr_core_objects: what the game links
 //   lr_toolkit_testing  `testing::TheDriver()` (toolkit/testing/Driver.h) on lr_toolkit, so that
 //                       the form tests run on this back end as they are
@@ -249,7 +249,9 @@ NativeApplication& Platform();
 [[nodiscard]] std::optional<std::string> Tell(std::string_view utf8, bool error,
                                               const std::string& title);
 
-// The language the player reads the platform in, as its ISO 639-1 code ("de", "en").
-[[nodiscard]] std::string UserLanguage();
+// The languages the player reads the platform in, most wanted first, as the platform names
+// them ("fr_CH.UTF-8", "fr-CH", "fr"); none where the platform asks for its plain C behaviour.
+// Which of them the game speaks is the core's choice (toolkit/Translations.h).
+[[nodiscard]] std::vector<std::string> UserLanguages();
 
 }  // namespace toolkit::backend

@@ -166,6 +166,32 @@ void TLabel::SetFont(TFontSpec value) {
   Invalidate();
 }
 
+void TLabel::SetLines(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
+  Invalidate();
+}
+
+namespace {
+
+// Lines, each centred across `box`, one below the other from `top`.
+void DrawCentredLines(backend::Painter& painter, const TRect& box, int top, const TFontSpec& font,
+                      TPixel colour, const std::vector<std::string>& lines) {
+  int y = top;
+  for (const std::string& line : lines) {
+    const TSize extent = backend::Platform().TextExtent(font, line);
+    painter.DrawString({box.left + (box.Width() - extent.width) / 2, y}, font, colour, line);
+    y += extent.height;
+  }
+}
+
+int LinesHeight(const TFontSpec& font, const std::vector<std::string>& lines) {
+  int height = 0;
+  for (const std::string& line : lines) height += backend::Platform().TextExtent(font, line).height;
+  return height;
+}
+
+}  // namespace
+
 void TLabel::Paint(backend::Painter& painter, const TRect& /*area*/) const {
   const TRect box = BoundsRect();
   if (!transparent_) {
@@ -173,7 +199,11 @@ void TLabel::Paint(backend::Painter& painter, const TRect& /*area*/) const {
     painter.FillRect(box, ColorToPixel(back));
   }
   const TColor text = font_.Color == clDefault ? clWindowText : font_.Color;
-  painter.DrawString(box.TopLeft(), font_, ColorToPixel(text), caption_);
+  if (lines_.empty()) {
+    painter.DrawString(box.TopLeft(), font_, ColorToPixel(text), caption_);
+  } else {
+    DrawCentredLines(painter, box, box.top, font_, ColorToPixel(text), lines_);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -186,6 +216,11 @@ TButton::TButton(TForm* AOwner) : TControl(AOwner) {
 
 void TButton::SetCaption(std::string value) {
   caption_ = std::move(value);
+  Invalidate();
+}
+
+void TButton::SetLines(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
   Invalidate();
 }
 
@@ -226,6 +261,12 @@ void TButton::Paint(backend::Painter& painter, const TRect& /*area*/) const {
   painter.FillRect(box, border);
   painter.FillRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, face);
   const TColor text = font_.Color == clDefault ? clBtnText : font_.Color;
+  if (!lines_.empty()) {
+    const int height = LinesHeight(font_, lines_);
+    DrawCentredLines(painter, box, box.top + (box.Height() - height) / 2, font_, ColorToPixel(text),
+                     lines_);
+    return;
+  }
   const TSize extent = backend::Platform().TextExtent(font_, caption_);
   painter.DrawString(
       {box.left + (box.Width() - extent.width) / 2, box.top + (box.Height() - extent.height) / 2},

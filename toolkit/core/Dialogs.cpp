@@ -7,22 +7,25 @@
 #include <vector>
 
 #include "toolkit/Forms.h"
+#include "toolkit/Translations.h"
 #include "toolkit/core/Backend.h"
 
 namespace toolkit {
 
 namespace {
 
+// TRANSLATORS: the titles of the game's message boxes, as the system's own are titled.
 std::string Title(TMsgDlgType type) {
   switch (type) {
     case mtWarning:
-      return "Warnung";
+      return Translated("Warnung");
     case mtError:
-      return "Fehler";
+      return Translated("Fehler");
     case mtConfirmation:
-      return "Bestätigung";
+      return Translated("Bestätigung");
     case mtInformation:
-      return "Information";
+      // TRANSLATORS: the title of every message the game shows, as the system titles its own.
+      return Translated("Information");
     case mtCustom:
       break;
   }
@@ -30,17 +33,25 @@ std::string Title(TMsgDlgType type) {
 }
 
 struct ButtonKind {
-  const char* caption;
+  const char* caption;  // translated where the message is made
   TMsgDlgBtn flag;
   int result;
 };
 
 constexpr ButtonKind kButtonKinds[] = {
-    {"&Ja", mbYes, mrYes},        {"&Nein", mbNo, mrNo},
-    {"OK", mbOK, mrOk},           {"Abbrechen", mbCancel, mrCancel},
-    {"Abbrechen", mbAbort, 3},    {"&Wiederholen", mbRetry, 4},
-    {"&Ignorieren", mbIgnore, 5}, {"&Alle", mbAll, 8},
-    {"&Hilfe", mbHelp, 9},        {"&Schließen", mbClose, mrClose},
+    // TRANSLATORS: this and the buttons below: a message box's; "&" comes before the letter
+    // that Alt presses it with (keep one, on a letter of the word).
+    {TranslateLater("&Ja"), mbYes, mrYes},
+    {TranslateLater("&Nein"), mbNo, mrNo},
+    // TRANSLATORS: the one button of every message the game shows, as the system names its own.
+    {TranslateLater("OK"), mbOK, mrOk},
+    {TranslateLater("Abbrechen"), mbCancel, mrCancel},
+    {TranslateLater("Abbrechen"), mbAbort, 3},
+    {TranslateLater("&Wiederholen"), mbRetry, 4},
+    {TranslateLater("&Ignorieren"), mbIgnore, 5},
+    {TranslateLater("&Alle"), mbAll, 8},
+    {TranslateLater("&Hilfe"), mbHelp, 9},
+    {TranslateLater("&Schließen"), mbClose, mrClose},
 };
 
 // The work area a message asked for at `at` is kept in: the game asks for a point on the window
@@ -72,11 +83,11 @@ int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Bu
   std::vector<int> results;
   for (const ButtonKind& kind : kButtonKinds) {
     if ((Buttons & kind.flag) == 0) continue;
-    request.buttons.emplace_back(kind.caption);
+    request.buttons.push_back(Translated(kind.caption));
     results.push_back(kind.result);
   }
   if (results.empty()) {
-    request.buttons.emplace_back("OK");
+    request.buttons.push_back(Translated("OK"));
     results.push_back(mrOk);
   }
   // One button: Escape means it too.

@@ -8,6 +8,9 @@
 //                     "properties": { "Left": 8, "Pen": { "Width": 14 }, ... } }, ... ] }
 //
 // Controls are created in the order listed, which is also their stacking order, bottom to top.
+// Their texts (captions, hints, names for screen readers) are German, the game's own; the form
+// takes them in the player's language (toolkit/core/TextFit.h), and "TranslatorNote" says to the
+// catalogues' translators what they need to know of a control's texts.
 // Every key must be known and every value of its kind: a definition that says something the
 // toolkit cannot do is an error naming the key, never a silent default.
 #include <cmath>
@@ -20,6 +23,7 @@
 
 #include "toolkit/Forms.h"
 #include "toolkit/core/Names.h"
+#include "toolkit/core/TextFit.h"
 
 namespace toolkit {
 
@@ -239,6 +243,8 @@ class Loader {
         form_.SetCaption(String(v, k));
       } else if (name == "AccessibleName") {
         form_.SetAccessibleName(String(v, k));
+      } else if (name == "TranslatorNote") {
+        String(v, k);  // for the catalogues' translators (po/Extract.cmake), not for the form
       } else if (name == "BorderStyle") {
         form_.SetBorderStyle(Enum(v, k, core::kBorderStyles));
       } else if (name == "Position") {
@@ -311,6 +317,8 @@ class Loader {
       control.SetAccessibleName(String(v, k));
     } else if (name == "AccessibleRole") {
       control.SetAccessibleRole(Enum(v, k, core::kAccessibleRoles));
+    } else if (name == "TranslatorNote") {
+      String(v, k);  // for the catalogues' translators (po/Extract.cmake), not for the control
     } else if (name == "OnMouseDown") {
       control.OnMouseDown = Bind<TMouseEvent>(v, k);
     } else if (name == "OnMouseUp") {
@@ -394,6 +402,8 @@ void TForm::LoadDefinition(std::string_view json, const std::string& source) {
   TPublisher publisher(this);
   Publish(publisher);
   Loader(*this, publisher, source).Load(json);
+  // In the player's language before the game's code sees the form.
+  core::TranslateForm(*this);
   if (OnCreate) OnCreate(this);
   // What readers know of the on/off controls from now on: only what changes after is news.
   static_cast<void>(TakeReaderNews());

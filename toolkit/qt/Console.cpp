@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/core/Backend.h"
+#include "toolkit/core/Catalogue.h"
 
 namespace toolkit::backend {
 
@@ -27,17 +29,13 @@ std::optional<std::string> Tell(std::string_view utf8, bool error, const std::st
   return std::string(reason != 0 ? std::strerror(reason) : "the stream took not all of it");
 }
 
-std::string UserLanguage() {
-  // The variables in the order POSIX lets them decide the language of messages; the first that
-  // is set and not empty is the one, "de_AT.UTF-8" being "de".
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+std::vector<std::string> UserLanguages() {
+  // GNU's variables, in GNU's order (LANGUAGE under any locale but C), read before any thread.
+  return core::GnuPreferences([](const char* name) -> std::optional<std::string> {
     const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): before any thread
-    if (value == nullptr || *value == '\0') continue;
-    const std::string_view locale(value);
-    if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return "en";
-    return std::string(locale.substr(0, locale.find_first_of("_.@")));
-  }
-  return "en";
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  });
 }
 
 }  // namespace toolkit::backend

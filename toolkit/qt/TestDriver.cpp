@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -198,6 +199,15 @@ class QtDriver final : public testing::Driver {
     message.buttons = static_cast<int>(box->buttons().size());
     message.canMinimize = box->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     message.canMaximize = box->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+    // The box's label breaks its words at its width; at that width it needs this height.
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      const QRect room = label->contentsRect();
+      const QFontMetrics metrics(label->font());
+      const int flags = static_cast<int>(Qt::TextWordWrap) | static_cast<int>(label->alignment());
+      const QRect needs = metrics.boundingRect(room, flags, label->text());
+      message.textWhole =
+          label->isVisible() && needs.width() <= room.width() && needs.height() <= room.height();
+    }
     return message;
   }
 

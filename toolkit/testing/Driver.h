@@ -56,6 +56,8 @@ struct OpenMessage {
   int buttons = 0;
   bool canMinimize = false;
   bool canMaximize = false;
+  // Its words have all the room they need: none cut off, none scrolled out of sight.
+  bool textWhole = false;
 };
 
 enum class CloseBy { Return, Escape, OkButton, WindowClose };

@@ -111,6 +111,14 @@ var LibraryLampenringDriver = {
   // it shows the information icon, its buttons, whether it can be minimised or maximised.
   lr_driver_message__deps: ['$LR'],
   lr_driver_message: function() {
+    var wholeText = function(d) {
+      var p = d.querySelector('p');
+      var r = d.getBoundingClientRect();
+      var root = document.documentElement;
+      return p.scrollWidth <= p.clientWidth && p.scrollHeight <= p.clientHeight &&
+             r.left >= 0 && r.top >= 0 && r.right <= root.clientWidth &&
+             r.bottom <= root.clientHeight;
+    };
     var d = LR.message;
     if (!d || !d.open) return 0;
     var r = d.getBoundingClientRect();
@@ -119,7 +127,9 @@ var LibraryLampenringDriver = {
                  [Math.round(r.left / s), Math.round(r.top / s), Math.round(r.right / s),
                   Math.round(r.bottom / s)].join(' '),
                  d.querySelector('.lampenring-icon-1') ? '1' : '0',
-                 String(d.querySelectorAll('footer button').length), '0', '0'];
+                 String(d.querySelectorAll('footer button').length),
+                 // The words: none cut off or scrolled away, the dialog inside the viewport.
+                 wholeText(d) ? '1' : '0'];
     return allocateUTF8(lines.join('\n'));
   },
   // 0 Return, 1 Escape, 2 the OK button, 3 the close box: as the player's key or click.

@@ -19,6 +19,8 @@ var LibraryLampenring = {
     captured: 0,
     message: null,
     measure: null,
+    // The message's close button as a reader says it, in the game's language.
+    closeLabel: '',
     // The first picture handed to a canvas, on the page's clock (for the benchmark).
     firstPut: 0,
 
@@ -475,7 +477,7 @@ var LibraryLampenring = {
     var close = document.createElement('button');
     close.type = 'button';
     close.className = 'lampenring-close';
-    close.setAttribute('aria-label', 'Schließen');
+    close.setAttribute('aria-label', LR.closeLabel);
     close.textContent = '\u00d7';
     head.appendChild(name);
     head.appendChild(close);
@@ -569,9 +571,27 @@ var LibraryLampenring = {
   lr_log: function(text, error) {
     (error ? console.error : console.log)(UTF8ToString(text));
   },
-  lr_language: function(code, size) {
-    var language = ((navigator.language || 'en').split('-')[0] || 'en').toLowerCase();
-    stringToUTF8(language, code, size);
+  lr_languages: function(names, size) {
+    // ?lang=xx stands for the browser's own choice, whatever that is.
+    var asked = new URLSearchParams(location.search).get('lang');
+    var wanted = asked ? [asked] : (navigator.languages && navigator.languages.length
+                                        ? navigator.languages : [navigator.language || '']);
+    var text = wanted.join('\n');
+    if (lengthBytesUTF8(text) + 1 > size) return 0;
+    stringToUTF8(text, names, size);
+    return 1;
+  },
+  lr_page_language__deps: ['$LR'],
+  lr_page_language: function(language, close, ended, again) {
+    document.documentElement.lang = UTF8ToString(language);
+    LR.closeLabel = UTF8ToString(close);
+    var section = document.getElementById('lampenring-ended');
+    if (section) {
+      var words = section.querySelector('p');
+      if (words) words.textContent = UTF8ToString(ended);
+      var button = document.getElementById('lampenring-again');
+      if (button) button.textContent = UTF8ToString(again);
+    }
   },
 };
 

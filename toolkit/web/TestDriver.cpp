@@ -180,10 +180,13 @@ class WebDriver final : public testing::Driver {
     std::getline(lines, frame);
     std::getline(lines, icon);
     std::getline(lines, buttons);
+    std::string whole;
+    std::getline(lines, whole);
     std::istringstream(frame) >> message.frame.left >> message.frame.top >> message.frame.right >>
         message.frame.bottom;
     message.informationIcon = icon == "1";
     message.buttons = std::atoi(buttons.c_str());
+    message.textWhole = whole == "1";
     return message;
   }
 

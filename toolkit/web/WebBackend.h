@@ -327,5 +327,11 @@ void lr_message_size(std::int32_t* size);
 void lr_message_move(int x, int y);
 void lr_message_close(int serial);
 void lr_log(const char* text, int error);
-void lr_language(char* code, int size);
+// The languages the page is to speak, most wanted first, one a line: its address's ?lang=, else
+// the browser's. 0 if they do not fit into `size` bytes.
+int lr_languages(char* names, int size);
+// The language the game speaks, for the page's own words: its lang attribute, the close button
+// of a message, the words once the game has ended and the button to play again.
+void lr_page_language(const char* language, const char* close, const char* ended,
+                      const char* again);
 }

@@ -9,9 +9,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "WebBackend.h"
+#include "toolkit/Translations.h"
 #include "toolkit/core/Fonts.h"
 #include "toolkit/core/Placement.h"
 #include "toolkit/core/Scaling.h"
@@ -105,6 +107,11 @@ WebApplication::WebApplication()
   // Before any window: the page's own scale, which the first window shown may take back.
   scale_ = core::FittingScale({}, device_[0], device_[1], ratio_);
   lr_set_scale(scale_);
+  // The page speaks the game's language: its lang, a message's close button, what it says
+  // once the game has ended (its own sentences from before the game runs are pre.js's).
+  lr_page_language(Language().c_str(), Translated("Schließen").c_str(),
+                   Translated("Das Spiel ist zu Ende.").c_str(),
+                   Translated("Noch einmal spielen").c_str());
 }
 
 void WebApplication::Run() {
@@ -368,10 +375,21 @@ std::optional<std::string> Tell(std::string_view utf8, bool error, const std::st
   return std::nullopt;
 }
 
-std::string UserLanguage() {
-  char code[16] = {};
-  lr_language(code, sizeof code);
-  return code;
+std::vector<std::string> UserLanguages() {
+  // The page's ?lang=, else the browser's languages, one a line.
+  std::vector<char> names(1024);
+  while (lr_languages(names.data(), static_cast<int>(names.size())) == 0) {
+    names.resize(names.size() * 2);
+  }
+  std::vector<std::string> languages;
+  std::string_view rest(names.data());
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    if (end != 0) languages.emplace_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return languages;
 }
 
 }  // namespace toolkit::backend

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Win32Backend.h"
+#include "toolkit/Translations.h"
 
 // After Win32Backend.h, which has brought in windows.h the way the back end wants it.
 #include <ole2.h>
@@ -20,10 +21,6 @@
 namespace toolkit::win32 {
 
 namespace {
-
-// What a reader is told it can do with a control that is pressed: press it, as a click does
-// (a lamp's press switches its neighbours too, so "check" would say less than it does).
-constexpr wchar_t kPressAction[] = L"Drücken";
 
 // A child's id is the control's id + 1: ids stay the same as controls are shown and hidden, and
 // 0 is the window itself (CHILDID_SELF).
@@ -376,7 +373,11 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     const std::optional<backend::AccessibleItem> item = Find(*id);
     if (!item) return E_INVALIDARG;
     if (!Pressable(item->role)) return S_FALSE;
-    return Text(kPressAction, action);
+    // What a reader is told it can do with a control that is pressed: press it, as a click
+    // does (a lamp's press switches its neighbours too, so "check" would say less than it does).
+    // TRANSLATORS: a screen reader's name for pressing a lamp or a button, as Windows names a
+    // button's default action.
+    return Text(Wide(Translated("Drücken")), action);
   }
 
   HRESULT STDMETHODCALLTYPE accSelect(LONG /*flags*/, VARIANT /*child*/) override {

@@ -4,6 +4,7 @@
 // over its pixels, with the text GDI draws into the same bitmap.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Win32Backend.h"
 
@@ -74,7 +75,20 @@ void CanvasPainter::DrawString(TPoint topLeft, const TFontSpec& font, TPixel col
   if (original_font_ == nullptr) original_font_ = previous;
   SetTextColor(dc_, ToCOLORREF(colour));
   const std::wstring text = Wide(utf8);
-  TextOutW(dc_, topLeft.x, topLeft.y, text.c_str(), static_cast<int>(text.size()));
+  // Each letter where the text's extent puts it (what the core lays lines out by): left to
+  // itself, Wine draws the letters of a font without smoothing wider apart than it measures
+  // them, and a line would run past its box.
+  const int count = static_cast<int>(text.size());
+  std::vector<int> ends(text.size());
+  SIZE extent{};
+  std::vector<int> advances;
+  if (GetTextExtentExPointW(dc_, text.c_str(), count, 0, nullptr, ends.data(), &extent) != FALSE) {
+    advances.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+      advances[i] = ends[i] - (i == 0 ? 0 : ends[i - 1]);
+  }
+  ExtTextOutW(dc_, topLeft.x, topLeft.y, 0, nullptr, text.c_str(), static_cast<UINT>(count),
+              advances.empty() ? nullptr : advances.data());
   // The core's own drawing goes straight into the pixels: whatever it draws next lies over the
   // text only once GDI has put the text there.
   GdiFlush();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Win32Backend.h"
 
@@ -101,8 +102,31 @@ std::optional<std::string> Tell(std::string_view utf8, bool error, const std::st
   return std::nullopt;
 }
 
-std::string UserLanguage() {
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_GERMAN ? "de" : "en";
+std::vector<std::string> UserLanguages() {
+  // The user's display languages as Settings lists them ("fr-CH", then what falls back), a
+  // list of names ended by an empty one.
+  ULONG count = 0;
+  ULONG size = 0;
+  std::vector<std::string> languages;
+  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) != FALSE && size > 0) {
+    std::wstring names(size, L'\0');
+    if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size) != FALSE) {
+      for (std::size_t at = 0; at < names.size() && names[at] != L'\0';) {
+        const std::size_t end = names.find(L'\0', at);
+        languages.push_back(win32::Utf8(std::wstring_view(names).substr(at, end - at)));
+        at = end + 1;
+      }
+    }
+  }
+  if (languages.empty()) {
+    // Older systems: the one UI language, by its ISO 639 name.
+    wchar_t name[16] = {};
+    if (GetLocaleInfoW(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), LOCALE_SISO639LANGNAME,
+                       name, 16) > 0) {
+      languages.push_back(win32::Utf8(name));
+    }
+  }
+  return languages;
 }
 
 }  // namespace toolkit::backend

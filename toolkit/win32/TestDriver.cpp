@@ -308,6 +308,21 @@ class Win32Driver final : public testing::Driver {
         icon = FromInteger<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
       } else if (message.text.empty()) {
         message.text = Utf8(TextOf(child));
+        // The words as the box's own static control breaks them, in its font, at its width.
+        RECT room{};
+        GetClientRect(child, &room);
+        RECT needs = room;
+        HDC dc = GetDC(child);
+        const auto font = FromInteger<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+        HGDIOBJ old = SelectObject(dc, font);
+        const std::wstring words = TextOf(child);
+        DrawTextW(dc, words.c_str(), static_cast<int>(words.size()), &needs,
+                  DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        message.textWhole = IsWindowVisible(child) != FALSE &&
+                            needs.right - needs.left <= room.right - room.left &&
+                            needs.bottom - needs.top <= room.bottom - room.top;
       }
     }
     message.informationIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_INFORMATION);

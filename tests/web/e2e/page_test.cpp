@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/BrowserSession.h"
+#include "support/Layout.h"
 #include "support/Places.h"
 #include "support/Screen.h"
 
@@ -256,3 +257,59 @@ TEST(HighDensityPageTest, TheGameIsDrawnAtTheDevicesResolutionAtTwiceTheDensity)
 }
 
 }  // namespace
+
+// The page speaks the language the game chose, as the game does: ?lang= stands for the
+// browser's own choice, the browser's languages are taken in their order, and one the game has
+// not is German. Its lang, the names the readers say, a message's close button and the words
+// once the game has ended all follow, in the catalogue's words.
+TEST(PageLanguageTest, ThePageSpeaksTheLanguageTheGameChose) {
+  using testing_support::Text;
+  struct Case {
+    const char* query;
+    const char* browser;  // the browser's languages
+    const char* language;
+  };
+  const Case cases[] = {{"", "de-DE,de", "de"},
+                        {"", "fr-CA,fr", "fr"},
+                        {"", "pt-BR,pt,es", "es"},
+                        {"?lang=pl", "de-DE,de", "pl"},
+                        {"?lang=ja", "en-US,en", "de"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + " in a browser of " + c.browser);
+    StaticServer server{LAMPENRING_WEB_DIR};
+    BrowserSession::Options options{kViewportWidth, kViewportHeight};
+    options.languages = c.browser;
+    BrowserSession browser{options};
+    browser.Navigate(server.Url(std::string("lampenring.html") + c.query));
+    ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+    EXPECT_EQ(browser.Run("return document.documentElement.lang;"), c.language);
+    // The board's items as a reader finds them: its lamps, then "Ende".
+    const nlohmann::json names = browser.Run(
+        "return [...document.querySelector('canvas.lampenring-form').querySelectorAll('button')]"
+        ".map(b => b.textContent);");
+    ASSERT_EQ(names.size(), 8U) << names.dump();
+    EXPECT_EQ(names[0], Text("Lampe 1", c.language));
+    EXPECT_EQ(names[7], Text("Ende", c.language));
+    // All seven pressed: the message, its close button named in the language.
+    for (const Point& lamp : testing_support::kBoardLamps) {
+      browser.Click(kBoard.x + lamp.x + 0.5, kBoard.y + lamp.y + 0.5);
+    }
+    EXPECT_EQ(browser.WaitFor("const b = document.querySelector("
+                              "'dialog.lampenring-message[open] .lampenring-close');"
+                              "return b ? b.getAttribute('aria-label') : 0;"),
+              Text("Schließen", c.language));
+    browser.Key("Enter");
+    ASSERT_TRUE(browser.WaitFor("return !document.querySelector('dialog.lampenring-message');")
+                    .get<bool>());
+    // "Ende" by a reader: the page says the game is over, and offers another.
+    browser.Run(
+        "document.querySelector('canvas.lampenring-form').querySelectorAll('button')[7]"
+        ".click();");
+    EXPECT_EQ(browser.WaitFor("const e = document.getElementById('lampenring-ended');"
+                              "return e && !e.hidden ? e.querySelector('p').textContent : 0;"),
+              Text("Das Spiel ist zu Ende.", c.language));
+    EXPECT_EQ(browser.Run("return document.getElementById('lampenring-again').textContent;"),
+              Text("Noch einmal spielen", c.language));
+    EXPECT_EQ(browser.TakeErrors(), std::vector<std::string>{});
+  }
+}

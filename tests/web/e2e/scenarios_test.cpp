@@ -328,7 +328,12 @@ struct SmallDesktopPage {
 template <class Page, Engine kEngine = Engine::Chromium>
 class PagePlayer : public ScreenPlayer {
  public:
-  PagePlayer() : screen_(Loaded()) { WaitForStart(std::chrono::seconds(20)); }
+  PagePlayer() : screen_(Loaded("")) { WaitForStart(std::chrono::seconds(20)); }
+  // In another language: as the page's address asks for it (?lang=), whatever the browser's.
+  explicit PagePlayer(const InLanguage& language)
+      : ScreenPlayer(language), screen_(Loaded("?lang=" + language.code)) {
+    WaitForStart(std::chrono::seconds(20));
+  }
   ~PagePlayer() override {
     const std::vector<std::string> errors = browser_.TakeErrors();
     EXPECT_TRUE(errors.empty()) << "the page's scripts failed: " << errors.front();
@@ -374,10 +379,18 @@ class PagePlayer : public ScreenPlayer {
     for (const std::string& line : browser_.TakeLog()) said += line + "\n";
     return said;
   }
+  // The dialog's words, as the page shows them.
+  std::optional<std::string> MessageWords(Window /*message*/) override {
+    const nlohmann::json words = browser_.Run(
+        "const p = document.querySelector('dialog.lampenring-message[open] p');"
+        "return p ? p.textContent : null;");
+    if (!words.is_string()) return std::nullopt;
+    return words.get<std::string>();
+  }
 
  private:
-  BrowserSession& Loaded() {
-    browser_.Navigate(server_.Url(Page::kPath));
+  BrowserSession& Loaded(const std::string& query) {
+    browser_.Navigate(server_.Url(Page::kPath) + query);
     return browser_;
   }
   StaticServer server_{LAMPENRING_WEB_DIR};

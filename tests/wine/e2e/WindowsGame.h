@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/Places.h"
 #include "support/Ring.h"
@@ -54,17 +55,31 @@ inline Point MessageClientOffsetIn(const WineEnvironment& session) {
 // Whether the X server gives the keys to that window now.
 bool HasKeyboard(const std::string& displayName, unsigned long window);
 
+// Wine takes a program's UI language from the locale variables: the locale of a language.
+inline std::string WineLocale(const std::string& language) {
+  if (language == "en") return "en_US.UTF-8";
+  std::string region = language;
+  for (char& c : region) c = static_cast<char>(c - 'a' + 'A');
+  return language + "_" + region + ".UTF-8";
+}
+
 class WindowsGame : public ScreenPlayer {
  public:
-  // In the test run's session.
+  // In the test run's session, on a German Windows: the game's own language.
   WindowsGame() : WindowsGame(CurrentWineSession(), /*shared=*/true) {}
-  // In another, one of its own screen and DPI.
+  // In another language, as a Windows of that display language starts it.
+  explicit WindowsGame(const InLanguage& language)
+      : WindowsGame(CurrentWineSession(), /*shared=*/true, language) {}
+  // In another session, one of its own screen and DPI.
   explicit WindowsGame(const WineEnvironment& session) : WindowsGame(session, false) {}
-  WindowsGame(const WineEnvironment& session, bool shared)
-      : session_(session),
+  WindowsGame(const WineEnvironment& session, bool shared,
+              const InLanguage& language = InLanguage{"de"})
+      : ScreenPlayer(language),
+        session_(session),
         shared_(shared),
+        env_({"LC_ALL=" + WineLocale(language.code)}),
         x_(session_.Display()),
-        game_(StartWine(session_, LAMPENRING_WINDOWS_EXE)) {
+        game_(StartWine(session_, LAMPENRING_WINDOWS_EXE, {}, env_)) {
     WaitForStart(std::chrono::seconds(20), [this] { return "windows:\n" + x_.Tree(); });
     // Started as the player starts it: the new board gets the keyboard a moment after it shows
     // (the window manager offers it, and Wine takes it).
@@ -74,7 +89,7 @@ class WindowsGame : public ScreenPlayer {
     // Whatever a test left held is let go, for the tests after it on the same screen.
     for (unsigned button = 1; button <= 3; ++button) x_.Release(button);
     game_.reset();
-    WaitUntil([&] { return !x_.FindWindow(kBoardTitle) && !x_.FindWindow(kMessageTitle); });
+    WaitUntil([&] { return !x_.FindWindow(kBoardTitle) && !x_.FindWindow(MessageTitle()); });
   }
 
   Screen& TheScreen() override { return x_; }
@@ -94,7 +109,19 @@ class WindowsGame : public ScreenPlayer {
   }
   bool Running() override { return game_->Running(); }
   std::string Said() override { return game_->Output(); }
-  std::unique_ptr<Process> StartAgain() { return StartWine(session_, LAMPENRING_WINDOWS_EXE); }
+  // As a Windows screen reader reads the box (reader_probe.exe, MSAA): the names of its parts,
+  // one a line; Wine reads them all as plain parts, its words among them.
+  std::optional<std::string> MessageWords(Window /*message*/) override {
+    const auto probe = StartWine(session_, LAMPENRING_READER_PROBE, {MessageTitle()});
+    if (probe->WaitForExit(std::chrono::seconds(30)) != 0) return std::nullopt;
+    std::istringstream lines(probe->Output());
+    std::string names;
+    for (std::string line; std::getline(lines, line);)
+      names += line.substr(0, line.find('\t')) + "\n";
+    return names;
+  }
+  std::unique_ptr<Process> StartAgain() {
+    return StartWine(session_, LAMPENRING_WINDOWS_EXE, {}, env_);
   // The hint window, if one shows: Wine names it by its words, the task text's hint.
   std::optional<Window> FindHint() { return x_.FindWindow("Es gibt mehrere Wege zum Ziel!"); }
   // Holds what a running game is found by, without being one, while the returned object lives:
@@ -112,6 +139,7 @@ class WindowsGame : public ScreenPlayer {
  private:
   const WineEnvironment& session_;
   bool shared_;
+  std::vector<std::string> env_;
   XClient x_;
   std::unique_ptr<Process> game_;
   std::optional<Point> offset_;

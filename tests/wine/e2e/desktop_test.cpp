@@ -158,12 +158,22 @@ TEST(WindowsDesktop, TheCommandLineIsAnsweredWhereTheGameWasStarted) {
     int code;
     std::string begins;  // what the pipe or the console shows first
   };
+  // Under Wine C.UTF-8 is an English Windows; the words are the catalogue's, of which the first
+  // two lines tell the languages apart (as far as they fit a console's 80 columns, where a
+  // longer one breaks).
+  const auto firstLines = [](const std::string& text) {
+    const std::size_t first = text.find('\n') + 1;
+    const std::size_t second = text.find('\n', first) + 1;
+    return text.substr(0, second - first <= 80 ? second : first);
+  };
   const Case cases[] = {
-      {"--version", "C.UTF-8", 0, "lampenring " LAMPENRING_VERSION "\n"},
-      {"--help", "C.UTF-8", 0, "Usage: lampenring [--help | --version]\n"},
-      {"--help", "de_DE.UTF-8", 0, "Aufruf: lampenring [--help | --version]\n"},
-      {"--bogus", "C.UTF-8", 2, "lampenring: unknown option '--bogus'\nUsage: lampenring"},
-      {"-x", "de_DE.UTF-8", 2, "lampenring: unbekannte Option '-x'\nAufruf: lampenring"},
+      {"--version", "C.UTF-8", 0,
+       firstLines("lampenring " LAMPENRING_VERSION "\n" + VersionLines("en"))},
+      {"--help", "C.UTF-8", 0, firstLines(UsageText("en"))},
+      {"--help", "de_DE.UTF-8", 0, firstLines(UsageText("de"))},
+      {"--help", "pl_PL.UTF-8", 0, firstLines(UsageText("pl"))},
+      {"--bogus", "C.UTF-8", 2, firstLines(UnknownOptionText("--bogus", "en") + UsageText("en"))},
+      {"-x", "de_DE.UTF-8", 2, firstLines(UnknownOptionText("-x", "de") + UsageText("de"))},
   };
   const std::vector<std::string> wine = WineCommand(LAMPENRING_WINDOWS_EXE, {});
   for (const Case& c : cases) {
