@@ -61,8 +61,11 @@ struct Row {
   std::string verdict;
 };
 
-inline void PrintTable(const std::vector<Row>& rows) {
-  const Row head{"figure", "game min / median / max", "baseline min / median / max", "budget", ""};
+// `head` names the columns: the second one is the game's, the third the page or program it is
+// held against.
+inline void PrintTable(const std::vector<Row>& rows,
+                       const Row& head = {"figure", "game min / median / max",
+                                          "baseline min / median / max", "budget", ""}) {
   std::size_t w[4] = {head.figure.size(), head.game.size(), head.baseline.size(),
                       head.budget.size()};
   for (const Row& r : rows) {

@@ -1,11 +1,18 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
-// The web benchmark: the page in headless Chromium against a bare C++ page of the same toolchain
-// (web_baseline.cpp), served on 127.0.0.1, 20 fresh loads each (first visits), alternately: from
-// navigation to the first picture on a canvas, and what each load transfers (for the game's
-// page with its worker and the icons its manifest names); then, on the game's page, a press on a
-// lamp until its three lamps are painted, and what runs while nothing happens.
-//   web_bench --game DIR --baseline DIR [--runs N] [--presses N]
+// The web benchmark: the page in headless Chromium against a peer, Flip of Simon Tatham's puzzles
+// built for the web (its folder given by --peer, where there is one), and two bare pages (a C++
+// page of the same toolchain, web_baseline.cpp, and a canvas drawn by a script in the page
+// itself, web_canvas.html), each served on 127.0.0.1, alternately, 20 loads each. Every load is a
+// player's first visit: a browser context of its own, so a renderer of its own with an empty
+// cache and nothing compiled before, timed from the start of its navigation: to the first
+// drawing on a canvas of the page, and to the frame that shows it painted. Then what each load
+// transfers (for the game's page with its worker and the icons its manifest names); then, on the
+// game's page, a press on a lamp until its three lamps are painted, and what runs while nothing
+// happens.
+//   web_bench --game DIR --baseline DIR [--peer DIR] [--runs N] [--presses N] [--same-tab]
+// --same-tab loads every page in the one tab instead, as this benchmark once did: the renderer,
+// and with it V8's compiled wasm, stays from one load to the next.
 #include <zlib.h>
 
 #include <chrono>
@@ -13,8 +20,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,21 +57,66 @@ std::size_t Gzipped(const fs::path& file) {
   return size;
 }
 
-// Every timer and animation frame the page asks for, counted from its first script on.
-constexpr const char* kTimerCount = R"JS(
-(function() {
-  window.__timers = 0;
+// Before any script of a page: the time of the first drawing on a canvas that is part of the
+// page (a canvas drawn off the page, as the game's text masks are, shows nothing), and of the
+// frame that first shows such a canvas with its drawing: a message posted from that frame's
+// animation callback runs once the frame has been painted and handed to the compositor. Every
+// timer and animation frame the page asks for is counted too (not the hook's own).
+constexpr const char* kHook = R"JS(
+(() => {
+  const bench = window.__bench = {drawn: 0, seen: 0, timers: 0};
+  const frame = window.requestAnimationFrame.bind(window);
   for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
     const original = window[name].bind(window);
-    window[name] = (...args) => { window.__timers++; return original(...args); };
+    window[name] = (...args) => { bench.timers++; return original(...args); };
+  }
+  const drawn = new Set();
+  const look = () => {
+    for (const canvas of drawn) {
+      if (canvas.isConnected && canvas.width > 0 && canvas.checkVisibility()) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => { bench.seen = performance.now(); };
+        channel.port2.postMessage(0);
+        return;
+      }
+    }
+    frame(look);
+  };
+  const proto = CanvasRenderingContext2D.prototype;
+  for (const name of ['putImageData', 'drawImage', 'fill', 'fillRect', 'stroke', 'fillText']) {
+    const original = proto[name];
+    proto[name] = function(...args) {
+      const result = original.apply(this, args);
+      if (this.canvas.isConnected && !drawn.has(this.canvas)) {
+        drawn.add(this.canvas);
+        if (!bench.drawn) {
+          bench.drawn = performance.now();
+          frame(look);
+        }
+      }
+      return result;
+    };
   }
 })();
 )JS";
 
+// A page held against the others: its folder, served on a port of its own, and its file.
+struct Page {
+  std::string name;
+  fs::path root;
+  std::string file;
+  std::unique_ptr<StaticServer> server;
+  // Every load's figures, in order.
+  std::vector<double> drawn;
+  std::vector<double> seen;
+  std::vector<double> requests;
+  std::vector<double> bytes;
+  std::vector<double> gzipped;
+};
+
 struct Load {
-  double firstPaint = 0;
-  std::uint64_t bytes = 0;
-  std::size_t gzipped = 0;
+  double drawn = -1;
+  double seen = -1;
 };
 
 // The icons a page's manifest names, which an install asks for.
@@ -78,40 +132,124 @@ std::set<std::string> ManifestIcons(const fs::path& root) {
   return icons;
 }
 
-// A first visit: nothing of the page kept from before (no worker, no copy of its files). What it
-// loads is every file it asks for once its worker is up, and the icons its manifest names: each
-// file once, as a host that can say "unchanged" sends the worker's copy of a file the page has
-// just loaded nothing again.
-Load LoadOnce(BrowserSession& browser, StaticServer& server, const fs::path& root,
-              const std::string& page) {
+bool IsSite(const Page& page) {
+  return fs::is_regular_file(page.root / "lampenring.webmanifest");
+}
+
+// A script's value in a tab of a browser context of the bench's own, a promise's once settled.
+nlohmann::json Evaluate(BrowserSession& browser, const std::string& session,
+                        const std::string& expression) {
+  const nlohmann::json result = browser.BrowserDevTools(
+      "Runtime.evaluate",
+      {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}}, session);
+  return result.value("result", nlohmann::json::object()).value("value", nlohmann::json());
+}
+
+// Polls `expression` until it is a number above 0, or `timeout` passes.
+double WaitForNumber(const std::function<nlohmann::json()>& value,
+                     std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    const nlohmann::json v = value();
+    if (v.is_number() && v.get<double>() > 0) return v.get<double>();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+// A player's first visit: a new browser context (its own renderer, cache, storage and worker),
+// a tab in it, the hook, then the page; the context thrown away after.
+Load FreshLoad(BrowserSession& browser, const std::string& url, bool site) {
+  const std::string context =
+      browser.BrowserDevTools("Target.createBrowserContext", nlohmann::json::object())
+          .value("browserContextId", "");
+  const std::string target =
+      browser
+          .BrowserDevTools("Target.createTarget", {{"url", "about:blank"},
+                                                   {"browserContextId", context},
+                                                   {"width", 1280},
+                                                   {"height", 800}})
+          .value("targetId", "");
+  const std::string session =
+      browser.BrowserDevTools("Target.attachToTarget", {{"targetId", target}, {"flatten", true}})
+          .value("sessionId", "");
+  // A German player's browser, as the tests' is: a new context would otherwise ask in English.
+  browser.BrowserDevTools("Emulation.setUserAgentOverride",
+                          {{"userAgent", Evaluate(browser, session, "navigator.userAgent")},
+                           {"acceptLanguage", "de-DE,de"}},
+                          session);
+  // A script before the page's own needs the page's events on.
+  browser.BrowserDevTools("Page.enable", nlohmann::json::object(), session);
+  browser.BrowserDevTools("Page.addScriptToEvaluateOnNewDocument", {{"source", kHook}}, session);
+  browser.BrowserDevTools("Page.navigate", {{"url", url}}, session);
+  Load load;
+  const auto figure = [&](const char* name) {
+    return Evaluate(browser, session, std::string("window.__bench && window.__bench.") + name);
+  };
+  load.seen = WaitForNumber([&] { return figure("seen"); }, std::chrono::seconds(20));
+  load.drawn = figure("drawn").is_number() ? figure("drawn").get<double>() : -1;
+  if (site) {
+    Evaluate(browser, session, "navigator.serviceWorker.ready.then(r => !!r.active)");
+  }
+  // What the page loads has come by then; a moment more for anything late.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  browser.BrowserDevTools("Target.disposeBrowserContext", {{"browserContextId", context}});
+  return load;
+}
+
+// A load in the one tab, cache disabled and the page's worker and copy cleared before, as the
+// bench once measured; the renderer is the one of the loads before.
+Load SameTabLoad(BrowserSession& browser, const std::string& origin, const std::string& url,
+                 bool site) {
   browser.Navigate("about:blank");
   browser.DevTools("Storage.clearDataForOrigin",
-                   {{"origin", server.Url("").substr(0, server.Url("").size() - 1)},
-                    {"storageTypes", "service_workers,cache_storage"}});
-  const std::size_t before = server.Requests().size();
-  browser.Navigate(server.Url(page));
-  const nlohmann::json painted =
-      browser.WaitFor("return window.lampenringFirstPaint || 0;", std::chrono::seconds(20));
-  const bool site = fs::is_regular_file(root / "lampenring.webmanifest");
+                   {{"origin", origin}, {"storageTypes", "service_workers,cache_storage"}});
+  browser.Navigate(url);
+  Load load;
+  load.seen =
+      WaitForNumber([&] { return browser.Run("return window.__bench && window.__bench.seen;"); },
+                    std::chrono::seconds(20));
+  const nlohmann::json drawn = browser.Run("return window.__bench && window.__bench.drawn;");
+  load.drawn = drawn.is_number() ? drawn.get<double>() : -1;
   if (site) {
     browser.WaitFor("return navigator.serviceWorker.ready.then(r => !!r.active);",
                     std::chrono::seconds(20));
   }
-  // What the page loads has come by its first picture; a moment more for anything late.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  Load load;
-  load.firstPaint = painted.is_number() ? painted.get<double>() : -1;
-  const std::vector<std::string> requests = server.Requests();
+  return load;
+}
+
+// One load of `page`, its figures kept when `keep`: the times, and the files it asked for (each
+// once, as a host that can say "unchanged" sends the worker's copy of a file the page has just
+// loaded nothing again), with the icons an install asks for.
+void LoadOnce(BrowserSession& browser, Page& page, bool sameTab, bool keep) {
+  const bool site = IsSite(page);
+  const std::size_t before = page.server->Requests().size();
+  const std::string root = page.server->Url("");
+  const Load load = sameTab ? SameTabLoad(browser, root.substr(0, root.size() - 1),
+                                          page.server->Url(page.file), site)
+                            : FreshLoad(browser, page.server->Url(page.file), site);
+  if (!keep) return;
+  const std::vector<std::string> requests = page.server->Requests();
   std::set<std::string> files(requests.begin() + static_cast<std::ptrdiff_t>(before),
                               requests.end());
-  if (site) files.merge(ManifestIcons(root));
+  if (site) files.merge(ManifestIcons(page.root));
+  double count = 0;
+  double bytes = 0;
+  double gzipped = 0;
   for (const std::string& path : files) {
-    const fs::path file = root / (path == "/" ? std::string("index.html") : path.substr(1));
+    const std::string name = path.substr(0, path.find('?'));
+    const fs::path file = page.root / (name == "/" ? std::string("index.html") : name.substr(1));
     if (!fs::is_regular_file(file)) continue;
-    load.bytes += fs::file_size(file);
-    load.gzipped += Gzipped(file);
+    count += 1;
+    bytes += static_cast<double>(fs::file_size(file));
+    gzipped += static_cast<double>(Gzipped(file));
   }
-  return load;
+  page.drawn.push_back(load.drawn);
+  page.seen.push_back(load.seen);
+  page.requests.push_back(count);
+  page.bytes.push_back(bytes);
+  page.gzipped.push_back(gzipped);
 }
 
 std::string KiB(double bytes) {
@@ -120,59 +258,79 @@ std::string KiB(double bytes) {
   return text;
 }
 
+std::string Kib(const bench::Spread& s) {
+  return KiB(s.min) + " / " + KiB(s.median) + " / " + KiB(s.max);
+}
+
+// The game's figure over the other page's, load by load (the pairs were loaded one after the
+// other, so both met the machine alike).
+std::vector<double> Ratios(const std::vector<double>& game, const std::vector<double>& other) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < game.size() && i < other.size(); ++i) {
+    if (game[i] > 0 && other[i] > 0) ratios.push_back(game[i] / other[i]);
+  }
+  return ratios;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string game;
   std::string baseline;
+  std::string peer;
   int runs = 20;
   int presses = 50;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool sameTab = false;
+  for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--game") game = argv[i + 1];
-    if (option == "--baseline") baseline = argv[i + 1];
-    if (option == "--runs") runs = std::atoi(argv[i + 1]);
-    if (option == "--presses") presses = std::atoi(argv[i + 1]);
+    if (option == "--same-tab") {
+      sameTab = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    if (option == "--game") game = argv[++i];
+    if (option == "--baseline") baseline = argv[++i];
+    if (option == "--peer") peer = argv[++i];
+    if (option == "--runs") runs = std::atoi(argv[++i]);
+    if (option == "--presses") presses = std::atoi(argv[++i]);
   }
   if (game.empty() || baseline.empty()) {
-    std::fprintf(stderr, "usage: web_bench --game DIR --baseline DIR [--runs N] [--presses N]\n");
+    std::fprintf(stderr,
+                 "usage: web_bench --game DIR --baseline DIR [--peer DIR] [--runs N] "
+                 "[--presses N] [--same-tab]\n");
     return 2;
   }
-  StaticServer gameServer(game);
-  StaticServer baselineServer(baseline);
+  std::vector<Page> pages;
+  pages.push_back({"game", game, "lampenring.html", nullptr, {}, {}, {}, {}, {}});
+  const bool withPeer = !peer.empty() && fs::is_regular_file(fs::path(peer) / "flip.html");
+  if (withPeer) pages.push_back({"Flip", peer, "flip.html", nullptr, {}, {}, {}, {}, {}});
+  pages.push_back({"bare C++ page", baseline, "web_baseline.html", nullptr, {}, {}, {}, {}, {}});
+  pages.push_back({"bare script page", baseline, "web_canvas.html", nullptr, {}, {}, {}, {}, {}});
+  for (Page& page : pages) page.server = std::make_unique<StaticServer>(page.root.string());
+  if (!withPeer) {
+    std::printf("no peer: %s holds no flip.html, so Flip is left out\n\n",
+                peer.empty() ? "--peer" : peer.c_str());
+  }
+
   BrowserSession browser({1280, 800, 1});
   browser.DevTools("Network.enable", nlohmann::json::object());
   browser.DevTools("Network.setCacheDisabled", {{"cacheDisabled", true}});
-  browser.DevTools("Page.addScriptToEvaluateOnNewDocument", {{"source", kTimerCount}});
+  browser.DevTools("Page.addScriptToEvaluateOnNewDocument", {{"source", kHook}});
 
-  std::vector<double> gamePaint;
-  std::vector<double> basePaint;
-  std::vector<double> ratio;
-  std::vector<double> gameBytes;
-  std::vector<double> baseBytes;
-  std::vector<double> gameGzip;
-  std::vector<double> baseGzip;
   // One of each first, not counted: the browser's own start is not the page's.
-  LoadOnce(browser, gameServer, game, "lampenring.html");
-  LoadOnce(browser, baselineServer, baseline, "web_baseline.html");
+  for (Page& page : pages) LoadOnce(browser, page, sameTab, false);
   for (int run = 0; run < runs; ++run) {
-    const Load g = LoadOnce(browser, gameServer, game, "lampenring.html");
-    const Load b = LoadOnce(browser, baselineServer, baseline, "web_baseline.html");
-    gamePaint.push_back(g.firstPaint);
-    basePaint.push_back(b.firstPaint);
-    ratio.push_back(g.firstPaint / b.firstPaint);
-    gameBytes.push_back(static_cast<double>(g.bytes));
-    baseBytes.push_back(static_cast<double>(b.bytes));
-    gameGzip.push_back(static_cast<double>(g.gzipped));
-    baseGzip.push_back(static_cast<double>(b.gzipped));
+    for (Page& page : pages) LoadOnce(browser, page, sameTab, true);
   }
 
-  // The game's page at rest, then pressed.
-  LoadOnce(browser, gameServer, game, "lampenring.html");
+  // The game's page at rest, then pressed, in the session's own tab.
+  Page& ours = pages.front();
+  browser.Navigate(ours.server->Url(ours.file));
+  browser.WaitFor("return window.lampenringFirstPaint || 0;", std::chrono::seconds(20));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const int timersBefore = browser.Run("return window.__timers;").get<int>();
+  const int timersBefore = browser.Run("return window.__bench.timers;").get<int>();
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  const int idleTimers = browser.Run("return window.__timers;").get<int>() - timersBefore;
+  const int idleTimers = browser.Run("return window.__bench.timers;").get<int>() - timersBefore;
   // From the page's first look at the press (a listener before the game's) to the last picture
   // handed to the canvas after it; and, not budgeted, from the press's own time stamp, which
   // holds the browser's way from its input to the page.
@@ -201,34 +359,56 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 
-  const bench::Spread r = bench::SpreadOf(ratio);
-  const double gzipMedian = bench::SpreadOf(gameGzip).median;
-  const bench::Spread p = bench::SpreadOf(press);
   const auto verdict = [](bool pass) { return std::string(pass ? "pass" : "FAIL"); };
-  const auto kib = [](const bench::Spread& s) {
-    return KiB(s.min) + " / " + KiB(s.median) + " / " + KiB(s.max);
-  };
-  const std::vector<bench::Row> rows = {
-      {"first disc painted: navigation to first putImageData (ms)",
-       bench::Format(bench::SpreadOf(gamePaint), 1), bench::Format(bench::SpreadOf(basePaint), 1),
-       "", ""},
-      {"first disc painted: game / baseline, per pair", bench::Format(r, 2), "", "median <= 1.50",
-       verdict(r.median <= 1.5)},
-      {"transferred (KiB)", kib(bench::SpreadOf(gameBytes)), kib(bench::SpreadOf(baseBytes)), "",
-       ""},
-      {"transferred, gzipped (KiB)", kib(bench::SpreadOf(gameGzip)), kib(bench::SpreadOf(baseGzip)),
-       "< 100", verdict(gzipMedian < 100 * 1024)},
-      {"press: lamp press to 3 lamps painted (us)", bench::Format(p, 1), "", "median < 2000",
-       verdict(!press.empty() && p.median < 2000)},
-      {"press: from the event's time stamp (us)", bench::Format(bench::SpreadOf(fromStamp), 1), "",
-       "", ""},
-      {"timers and animation frames in 3 s idle", std::to_string(idleTimers), "", "= 0",
-       verdict(idleTimers == 0)},
-  };
-  bench::PrintTable(rows);
-  const bool pass = r.median <= 1.5 && gzipMedian < 100 * 1024 && !press.empty() &&
-                    p.median < 2000 && idleTimers == 0;
-  std::printf("\n%s\n", pass ? "every budget holds" : "a budget fails");
+  bool pass = true;
+  std::vector<bench::Row> rows;
+  for (std::size_t i = 1; i < pages.size(); ++i) {
+    const Page& other = pages[i];
+    const bool budgeted = other.name == "Flip";
+    const std::vector<double> seenRatios = Ratios(ours.seen, other.seen);
+    const bench::Spread seen = bench::SpreadOf(seenRatios);
+    const bool seenPass = seenRatios.size() == ours.seen.size() && seen.median <= 0.9;
+    rows.push_back({"first disc drawn: navigation to first drawing (ms), game | " + other.name,
+                    bench::Format(bench::SpreadOf(ours.drawn), 1),
+                    bench::Format(bench::SpreadOf(other.drawn), 1), "", ""});
+    rows.push_back({"first disc on the screen: to its frame painted (ms), game | " + other.name,
+                    bench::Format(bench::SpreadOf(ours.seen), 1),
+                    bench::Format(bench::SpreadOf(other.seen), 1), "", ""});
+    rows.push_back({"first disc drawn: game / " + other.name + ", per pair",
+                    bench::Format(bench::SpreadOf(Ratios(ours.drawn, other.drawn)), 2), "", "",
+                    ""});
+    rows.push_back({"first disc on the screen: game / " + other.name + ", per pair",
+                    bench::Format(seen, 2), "", budgeted ? "median <= 0.90" : "",
+                    budgeted ? verdict(seenPass) : ""});
+    if (budgeted) pass = pass && seenPass;
+  }
+  const bench::Spread gameGzip = bench::SpreadOf(ours.gzipped);
+  for (std::size_t i = 1; i < pages.size(); ++i) {
+    const Page& other = pages[i];
+    const bool budgeted = other.name == "Flip";
+    const bench::Spread otherGzip = bench::SpreadOf(other.gzipped);
+    rows.push_back({"requests, game | " + other.name,
+                    bench::Format(bench::SpreadOf(ours.requests), 0),
+                    bench::Format(bench::SpreadOf(other.requests), 0), "", ""});
+    rows.push_back({"transferred (KiB), game | " + other.name, Kib(bench::SpreadOf(ours.bytes)),
+                    Kib(bench::SpreadOf(other.bytes)), "", ""});
+    rows.push_back({"transferred, gzipped (KiB), game | " + other.name, Kib(gameGzip),
+                    Kib(otherGzip), budgeted ? "<= Flip's" : "",
+                    budgeted ? verdict(gameGzip.median <= otherGzip.median) : ""});
+    if (budgeted) pass = pass && gameGzip.median <= otherGzip.median;
+  }
+  const bench::Spread p = bench::SpreadOf(press);
+  rows.push_back({"press: lamp press to 3 lamps painted (us)", bench::Format(p, 1), "",
+                  "median < 2000", verdict(!press.empty() && p.median < 2000)});
+  rows.push_back({"press: from the event's time stamp (us)",
+                  bench::Format(bench::SpreadOf(fromStamp), 1), "", "", ""});
+  rows.push_back({"timers and animation frames in 3 s idle", std::to_string(idleTimers), "", "= 0",
+                  verdict(idleTimers == 0)});
+  pass = pass && !press.empty() && p.median < 2000 && idleTimers == 0;
+  bench::PrintTable(
+      rows, {"figure", "game min / median / max", "other min / median / max", "budget", ""});
+  std::printf("\n%s%s\n", pass ? "every budget holds" : "a budget fails",
+              sameTab ? " (every load in the one tab: not a first visit)" : "");
   const std::vector<std::string> errors = browser.TakeErrors();
   for (const std::string& e : errors) std::fprintf(stderr, "page: %s\n", e.c_str());
   return pass && errors.empty() ? 0 : 1;

@@ -759,6 +759,12 @@ void BrowserSession::StartChromium() {
   const nlohmann::json created = Call("POST", "/session", capabilities);
   session_ = created.value("sessionId", "");
   if (session_.empty()) Fail("no session: " + created.dump());
+  const std::string debugger = created.value("capabilities", nlohmann::json::object())
+                                   .value("goog:chromeOptions", nlohmann::json::object())
+                                   .value("debuggerAddress", "");
+  if (debugger.find(':') != std::string::npos) {
+    devToolsPort_ = std::stoi(debugger.substr(debugger.rfind(':') + 1));
+  }
   Call("POST", "/session/" + session_ + "/goog/cdp/execute",
        {{"cmd", "Page.addScriptToEvaluateOnNewDocument"}, {"params", {{"source", kLogHook}}}});
   // The page is in the active window, as a player's is: it has the keyboard, and focus moves
@@ -870,6 +876,7 @@ BrowserSession::~BrowserSession() {
     // The browser is ended below either way.
   }
   socket_.reset();
+  devTools_.reset();
   End(driver_);
   End(xvfb_);
   if (!profile_.empty()) {
@@ -1098,6 +1105,30 @@ nlohmann::json BrowserSession::DevTools(const std::string& command, const nlohma
   if (options_.engine != Engine::Chromium) Fail("no DevTools in " + Name(options_.engine));
   return Call("POST", "/session/" + session_ + "/goog/cdp/execute",
               {{"cmd", command}, {"params", params}});
+}
+
+nlohmann::json BrowserSession::BrowserDevTools(const std::string& command,
+                                               const nlohmann::json& params,
+                                               const std::string& sessionId) {
+  if (devToolsPort_ == 0) Fail("no DevTools endpoint of the browser's own");
+  if (!devTools_) {
+    const nlohmann::json version =
+        nlohmann::json::parse(Http(devToolsPort_, "GET", "/json/version", ""), nullptr, false);
+    const std::string url = version.is_object() ? version.value("webSocketDebuggerUrl", "") : "";
+    const std::size_t path = url.find("/devtools/");
+    if (path == std::string::npos) Fail("the browser names no DevTools WebSocket");
+    devTools_ = std::make_unique<WebSocket>(devToolsPort_, url.substr(path));
+  }
+  const int id = ++lastCommand_;
+  nlohmann::json message = {{"id", id}, {"method", command}, {"params", params}};
+  if (!sessionId.empty()) message["sessionId"] = sessionId;
+  devTools_->Send(message.dump());
+  while (true) {
+    const nlohmann::json answer = nlohmann::json::parse(devTools_->Receive(), nullptr, false);
+    if (answer.is_discarded() || !answer.contains("id") || answer["id"] != id) continue;
+    if (answer.contains("error")) Fail(command + ": " + answer["error"].dump().substr(0, 600));
+    return answer.value("result", nlohmann::json::object());
+  }
 }
 
 std::vector<std::string> BrowserSession::TakeLog() {

@@ -134,6 +134,11 @@ class BrowserSession {
   [[nodiscard]] Screenshot Shot();
   // A command of Chromium's own protocol (DevTools), its result; no other engine has it.
   nlohmann::json DevTools(const std::string& command, const nlohmann::json& params);
+  // A command to Chromium's browser itself, over its own DevTools endpoint rather than the page's
+  // (what only the browser may do: a browser context of its own, a tab in it); with a
+  // `sessionId` (Target.attachToTarget with flatten), to that target. Events are not kept.
+  nlohmann::json BrowserDevTools(const std::string& command, const nlohmann::json& params,
+                                 const std::string& sessionId = "");
   // What the page's scripts said (console.log, console.error and uncaught errors), since the
   // last call. WebKitGTK's driver cannot put the listener in before the page's first script, so
   // there what a page says while it loads is not heard.
@@ -165,6 +170,8 @@ class BrowserSession {
   std::string session_;
   std::string profile_;
   std::unique_ptr<WebSocket> socket_;
+  int devToolsPort_ = 0;                 // Chromium: the browser's own DevTools endpoint
+  std::unique_ptr<WebSocket> devTools_;  // and a connection to it, once asked for
   int lastCommand_ = 0;
   std::string top_;      // Firefox: the tab's browsing context
   std::string context_;  // Firefox: the context scripts and input go to (the tab, or a frame)
