@@ -289,9 +289,14 @@ const WineEnvironment& PrivateWineSession(WineScreen screen) {
   // One for each screen asked for: a program's tests may ask for more than one.
   std::string key = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "@" +
                     std::to_string(screen.dpi);
+  // Piece by piece: GCC 12 at -O3 (the benchmark's build) takes " " + a temporary string for a
+  // copy that overlaps itself (-Wrestrict), which it is not.
   for (const Rect& m : screen.monitors) {
-    key += " " + std::to_string(m.x) + "," + std::to_string(m.y) + "," + std::to_string(m.width) +
-           "x" + std::to_string(m.height);
+    for (const std::string& piece :
+         {std::string(" "), std::to_string(m.x), std::string(","), std::to_string(m.y),
+          std::string(","), std::to_string(m.width), std::string("x"), std::to_string(m.height)}) {
+      key += piece;
+    }
   }
   static std::map<std::string, OwnSession> sessions;
   return sessions[key].Start(screen);
