@@ -4,6 +4,8 @@
 // as one IAccessible named as the form says, with a child for each control the core says has
 // something to tell a reader (its role, name, state, place and its press). Readers ask for it
 // with WM_GETOBJECT; oleacc hands it over (LresultFromObject), across processes through COM.
+// oleacc and COM are loaded when a reader first asks, never at the start: most players have no
+// reader, and each of the three libraries costs the start its load.
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -21,6 +23,48 @@
 namespace toolkit::win32 {
 
 namespace {
+
+// The calls into oleacc, ole32 and oleaut32, as their headers declare them.
+struct ReaderCalls {
+  decltype(&::CoInitializeEx) coInitializeEx = nullptr;
+  decltype(&::CoDisconnectObject) coDisconnectObject = nullptr;
+  decltype(&::LresultFromObject) lresultFromObject = nullptr;
+  decltype(&::AccessibleObjectFromWindow) accessibleObjectFromWindow = nullptr;
+  decltype(&::SysAllocStringLen) sysAllocStringLen = nullptr;
+};
+
+template <typename Call>
+void Resolve(HMODULE library, const char* name, Call& call) {
+  if (library == nullptr) return;
+  call = reinterpret_cast<Call>(  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+      reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// Loaded once, from the system's folder only (a library of that name beside the game must never
+// be the one loaded), and kept; null where a library or a call is missing, and then no reader
+// gets an object of the game's, as Windows answers for a window without one.
+const ReaderCalls* Readers() {
+  static const ReaderCalls calls = [] {
+    ReaderCalls c;
+    const auto load = [](const wchar_t* name) {
+      return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    };
+    HMODULE ole32 = load(L"ole32.dll");
+    HMODULE oleaut32 = load(L"oleaut32.dll");
+    HMODULE oleacc = load(L"oleacc.dll");
+    Resolve(ole32, "CoInitializeEx", c.coInitializeEx);
+    Resolve(ole32, "CoDisconnectObject", c.coDisconnectObject);
+    Resolve(oleacc, "LresultFromObject", c.lresultFromObject);
+    Resolve(oleacc, "AccessibleObjectFromWindow", c.accessibleObjectFromWindow);
+    Resolve(oleaut32, "SysAllocStringLen", c.sysAllocStringLen);
+    return c;
+  }();
+  const bool whole = calls.coInitializeEx != nullptr && calls.coDisconnectObject != nullptr &&
+                     calls.lresultFromObject != nullptr &&
+                     calls.accessibleObjectFromWindow != nullptr &&
+                     calls.sysAllocStringLen != nullptr;
+  return whole ? &calls : nullptr;
+}
 
 // A child's id is the control's id + 1: ids stay the same as controls are shown and hidden, and
 // 0 is the window itself (CHILDID_SELF).
@@ -83,7 +127,8 @@ std::optional<LONG> ChildOf(const VARIANT& variant) {
 }
 
 HRESULT Text(const std::wstring& text, BSTR* out) {
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  // Only an object handed to a reader is asked, and the calls were there for that.
+  *out = Readers()->sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *out == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
@@ -161,7 +206,7 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
   void Disconnect() {
     window_ = nullptr;
     // Readers in other processes hold stubs of it: those are told at once.
-    CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+    Readers()->coDisconnectObject(static_cast<IAccessible*>(this), 0);
   }
   [[nodiscard]] bool KnownChild(std::size_t id) const { return known_.contains(id); }
   void Know(std::size_t id) { known_.insert(id); }
@@ -219,8 +264,9 @@ class FormAccessible final : public IAccessible, public IEnumVARIANT {
     HWND hwnd = Window();
     if (hwnd == nullptr) return RPC_E_DISCONNECTED;
     // The window's frame, as Windows itself tells of it.
-    return AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
-                                      reinterpret_cast<void**>(parent));
+    return Readers()->accessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_WINDOW),
+                                                 __uuidof(IDispatch),
+                                                 reinterpret_cast<void**>(parent));
   }
 
   HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
@@ -561,17 +607,20 @@ LRESULT FormWindow::AnswerGetObject(WPARAM wParam, LPARAM lParam) {
   if (static_cast<LONG>(lParam) != OBJID_CLIENT) {
     return DefWindowProcW(hwnd_, WM_GETOBJECT, wParam, lParam);
   }
+  const ReaderCalls* readers = Readers();
+  if (readers == nullptr) return DefWindowProcW(hwnd_, WM_GETOBJECT, wParam, lParam);
   if (accessible_ == nullptr) {
     // Handing the object over goes through COM, which this thread may not have started yet.
     // Started once and kept, as a program that is a COM server keeps it.
-    static const bool started = [] {
-      const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    static const bool started = [readers] {
+      const HRESULT result = readers->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
       return SUCCEEDED(result) || result == RPC_E_CHANGED_MODE;
     }();
     if (!started) return DefWindowProcW(hwnd_, WM_GETOBJECT, wParam, lParam);
     accessible_ = new FormAccessible(*this);  // NOLINT(cppcoreguidelines-owning-memory)
   }
-  return LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(accessible_));
+  return readers->lresultFromObject(__uuidof(IAccessible), wParam,
+                                    static_cast<IAccessible*>(accessible_));
 }
 
 void FormWindow::DisconnectAccessible() {
