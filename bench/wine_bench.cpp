@@ -303,8 +303,8 @@ int RunAt(const Options& options, int dpi) {
                     Format(SpreadOf(Collect(gameRuns, paintedMs)), 1),
                     Format(SpreadOf(Collect(baseRuns, paintedMs)), 1), "", ""});
     const Spread ratio = SpreadOf(ratios);
-    rows.push_back({"start: game / baseline, per pair", Format(ratio, 2), "", "median <= 1.20",
-                    verdict(ratio.median <= 1.20)});
+    rows.push_back({"start: game / baseline, per pair", Format(ratio, 2), "", "median <= 1.10",
+                    verdict(ratio.median <= 1.10)});
     rows.push_back({"RSS once painted (MiB)", Format(SpreadOf(Collect(gameRuns, rss)), 1),
                     Format(SpreadOf(Collect(baseRuns, rss)), 1), "", ""});
     rows.push_back({"peak RSS once painted (MiB)", Format(SpreadOf(Collect(gameRuns, peak)), 1),
