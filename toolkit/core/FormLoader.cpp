@@ -16,12 +16,12 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "toolkit/Forms.h"
+#include "toolkit/core/Json.h"
 #include "toolkit/core/Names.h"
 #include "toolkit/core/TextFit.h"
 
@@ -29,7 +29,17 @@ namespace toolkit {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = core::JsonValue;
+
+// An object's members in key order, each its key and its value.
+std::vector<std::pair<const std::string&, const Json&>> Members(const Json& object) {
+  std::vector<std::pair<const std::string&, const Json&>> members;
+  members.reserve(object.Keys().size());
+  for (std::size_t i = 0; i < object.Keys().size(); ++i) {
+    members.emplace_back(object.Keys()[i], object.Items()[i]);
+  }
+  return members;
+}
 
 const char* KindName(const TPublisher::Handler& handler) {
   switch (handler.index()) {
@@ -52,18 +62,15 @@ class Loader {
   }
 
   void Load(std::string_view text) {
-    Json doc;
-    try {
-      doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-      // nlohmann's own words, without its tag ("[json.exception.parse_error.101] ").
-      std::string reason = error.what();
-      const std::size_t tag = reason.find("] ");
-      if (tag != std::string::npos) reason.erase(0, tag + 2);
-      Fail("at offset " + std::to_string(error.byte), "malformed JSON: " + reason);
+    core::JsonProblem problem;
+    const std::optional<Json> parsed = core::ParseJson(text, &problem);
+    if (!parsed) {
+      // The byte at fault counted from 1, as the loader has always named it.
+      Fail("at offset " + std::to_string(problem.offset + 1), "malformed JSON: " + problem.reason);
     }
-    if (!doc.is_object()) Fail("(top level)", "the definition must be a JSON object");
-    for (const auto& [key, value] : doc.items()) {
+    const Json& doc = *parsed;
+    if (!doc.IsObject()) Fail("(top level)", "the definition must be a JSON object");
+    for (const std::string& key : doc.Keys()) {
       if (key != "class" && key != "name" && key != "properties" && key != "controls") {
         Fail(key, "unknown key");
       }
@@ -72,15 +79,14 @@ class Loader {
     if (cls != form_.ClassName()) {
       Fail("class", "names " + cls + ", but the form's class is " + std::string(form_.ClassName()));
     }
-    if (doc.contains("name")) form_.SetName(String(doc.at("name"), "name"));
-    if (doc.contains("properties")) {
-      FormProperties(Object(doc.at("properties"), "properties"), "properties");
+    if (const Json* name = doc.Find("name")) form_.SetName(String(*name, "name"));
+    if (const Json* properties = doc.Find("properties")) {
+      FormProperties(Object(*properties, "properties"), "properties");
     }
-    if (doc.contains("controls")) {
-      const Json& controls = doc.at("controls");
-      if (!controls.is_array()) Fail("controls", "expects an array of controls");
-      for (std::size_t i = 0; i < controls.size(); ++i) {
-        Control(controls.at(i), "controls[" + std::to_string(i) + "]");
+    if (const Json* controls = doc.Find("controls")) {
+      if (!controls->IsArray()) Fail("controls", "expects an array of controls");
+      for (std::size_t i = 0; i < controls->Size(); ++i) {
+        Control(controls->Items()[i], "controls[" + std::to_string(i) + "]");
       }
     }
     if (!active_control_.first.empty()) {
@@ -102,29 +108,28 @@ class Loader {
  private:
   static const Json& Member(const Json& object, const char* key) {
     static const Json kMissing;
-    const auto found = object.find(key);
-    return found == object.end() ? kMissing : *found;
+    const Json* found = object.Find(key);
+    return found == nullptr ? kMissing : *found;
   }
 
   // -- values ---------------------------------------------------------------------------------
 
   const Json& Object(const Json& value, const std::string& key) const {
-    if (!value.is_object()) Fail(key, "expects an object");
+    if (!value.IsObject()) Fail(key, "expects an object");
     return value;
   }
   std::string String(const Json& value, const std::string& key) const {
-    if (!value.is_string()) Fail(key, "expects a string");
-    return value.get<std::string>();
+    if (!value.IsString()) Fail(key, "expects a string");
+    return value.String();
   }
   int Int(const Json& value, const std::string& key) const {
-    if (value.is_number_integer()) {
-      const auto number = value.get<std::int64_t>();
-      if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max() &&
-          !(value.is_number_unsigned() && value.get<std::uint64_t>() > 0x7FFFFFFFU)) {
+    if (value.IsWhole()) {
+      const std::int64_t number = value.Whole();
+      if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
         return static_cast<int>(number);
       }
-    } else if (value.is_number_float()) {
-      const double number = value.get<double>();
+    } else if (value.IsFraction()) {
+      const double number = value.Fraction();
       if (std::isfinite(number) && number >= std::numeric_limits<int>::min() &&
           number <= std::numeric_limits<int>::max() && number == std::floor(number)) {
         return static_cast<int>(number);
@@ -133,21 +138,17 @@ class Loader {
     Fail(key, "expects a whole number");
   }
   bool Bool(const Json& value, const std::string& key) const {
-    if (!value.is_boolean()) Fail(key, "expects true or false");
-    return value.get<bool>();
+    if (!value.IsBoolean()) Fail(key, "expects true or false");
+    return value.Boolean();
   }
   TColor Color(const Json& value, const std::string& key) const {
-    if (value.is_string()) {
-      const std::optional<TColor> color = core::kColors.Find(value.get<std::string>());
+    if (value.IsString()) {
+      const std::optional<TColor> color = core::kColors.Find(value.String());
       if (!color) Fail(key, "unknown colour name");
       return *color;
     }
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 0xFFFFFFFFU) {
-      return static_cast<TColor>(value.get<std::uint64_t>());
-    }
-    if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
-        value.get<std::int64_t>() <= 0xFFFFFFFFLL) {
-      return static_cast<TColor>(value.get<std::int64_t>());
+    if (value.IsWhole() && value.Whole() >= 0 && value.Whole() <= 0xFFFFFFFFLL) {
+      return static_cast<TColor>(value.Whole());
     }
     Fail(key, "expects a colour name or a 32-bit colour value");
   }
@@ -181,7 +182,7 @@ class Loader {
 
   TFontSpec Font(const Json& object, const std::string& key) const {
     TFontSpec font;
-    for (const auto& [name, v] : object.items()) {
+    for (const auto& [name, v] : Members(object)) {
       const std::string k = key + "." + name;
       if (name == "Name") {
         font.Name = String(v, k);
@@ -190,10 +191,10 @@ class Loader {
       } else if (name == "Color") {
         font.Color = Color(v, k);
       } else if (name == "Style") {
-        if (!v.is_array()) Fail(k, "expects an array of styles");
-        for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v.IsArray()) Fail(k, "expects an array of styles");
+        for (std::size_t i = 0; i < v.Size(); ++i) {
           const std::string sk = k + "[" + std::to_string(i) + "]";
-          const std::string style = String(v.at(i), sk);
+          const std::string style = String(v.Items()[i], sk);
           const std::optional<TFontStyle> found = core::kFontStyles.Find(style);
           if (!found) Fail(sk, "unknown font style " + style);
           switch (*found) {
@@ -227,7 +228,7 @@ class Loader {
   // -- the form -------------------------------------------------------------------------------
 
   void FormProperties(const Json& props, const std::string& key) {
-    for (const auto& [name, v] : props.items()) {
+    for (const auto& [name, v] : Members(props)) {
       const std::string k = key + "." + name;
       if (name == "Left") {
         form_.SetLeft(Int(v, k));
@@ -265,7 +266,7 @@ class Loader {
 
   void Control(const Json& value, const std::string& key) {
     const Json& object = Object(value, key);
-    for (const auto& [k, v] : object.items()) {
+    for (const std::string& k : object.Keys()) {
       if (k != "class" && k != "name" && k != "properties") Fail(key + "." + k, "unknown key");
     }
     const std::string cls = String(Member(object, "class"), key + ".class");
@@ -284,8 +285,9 @@ class Loader {
     }
     control->SetName(name);
     const std::string pk = key + ".properties";
-    if (!object.contains("properties")) return;
-    for (const auto& [pname, pvalue] : Object(object.at("properties"), pk).items()) {
+    const Json* properties = object.Find("properties");
+    if (properties == nullptr) return;
+    for (const auto& [pname, pvalue] : Members(Object(*properties, pk))) {
       Property(*control, pname, pvalue, pk + "." + pname);
     }
   }
@@ -344,13 +346,13 @@ class Loader {
     } else if (name == "AccessibleOnColor") {
       shape.AccessibleOnColor = Color(v, k);
     } else if (name == "Brush") {
-      for (const auto& [key, value] : Object(v, k).items()) {
+      for (const auto& [key, value] : Members(Object(v, k))) {
         const std::string bk = k + "." + key;
         if (key != "Color") Fail(bk, "unknown property");
         shape.Brush.SetColor(Color(value, bk));
       }
     } else if (name == "Pen") {
-      for (const auto& [key, value] : Object(v, k).items()) {
+      for (const auto& [key, value] : Members(Object(v, k))) {
         const std::string pk = k + "." + key;
         if (key == "Color") {
           shape.Pen.SetColor(Color(value, pk));

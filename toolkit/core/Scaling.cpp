@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "toolkit/core/Definitions.h"
+#include "toolkit/core/Json.h"
 
 namespace toolkit::core {
 
@@ -35,12 +35,15 @@ TSize LargestDesignedClient() {
   TSize largest;
   for (const std::string_view definition : AllDefinitions()) {
     // The loader judges a definition when its form is made; here only sizes are wanted.
-    const nlohmann::json form = nlohmann::json::parse(definition, nullptr, false);
-    if (!form.is_object() || !form.contains("properties")) continue;
-    const nlohmann::json& properties = form["properties"];
+    const std::optional<JsonValue> form = ParseJson(definition);
+    const JsonValue* properties = form ? form->Find("properties") : nullptr;
+    if (properties == nullptr) continue;
     const auto number = [&](const char* name) {
-      const auto found = properties.find(name);
-      return found != properties.end() && found->is_number_integer() ? found->get<int>() : 0;
+      const JsonValue* found = properties->Find(name);
+      return found != nullptr && found->IsWhole() && found->Whole() >= 0 &&
+                     found->Whole() <= std::numeric_limits<int>::max()
+                 ? static_cast<int>(found->Whole())
+                 : 0;
     };
     largest.width = std::max(largest.width, number("ClientWidth"));
     largest.height = std::max(largest.height, number("ClientHeight"));
