@@ -12,6 +12,7 @@
 # on the page, served on 127.0.0.1, in a headed Chromium that speaks to readers.
 #   orca_test.py LAMPENRING LAYOUT.json
 #   orca_test.py --page SITE LAYOUT.json
+import ctypes
 import functools
 import http.server
 import json
@@ -232,7 +233,7 @@ def main():
             time.sleep(0.1)
         orca = subprocess.Popen(["orca", "--debug-file", speech.device], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+                                start_new_session=True, preexec_fn=dies_with_this_test)
         started.append(orca)
         if speech.wait_for(lambda w: True, 0, "anything at its start") is None:
             return
@@ -392,6 +393,14 @@ def main():
         subprocess.run(["pkill", "-f", runtime + "/at-spi"])
         subprocess.run(["pkill", "-u", str(os.getuid()), "-f", "speech-dispatcher.*" + work])
         subprocess.run(["rm", "-rf", work])
+
+
+def dies_with_this_test():
+    """In a child about to run a program: the program is killed when this test's process ends,
+    however it ends. A test killed at its time-out would otherwise leave its Orca running, and
+    every later Orca test of the user would find it and fail (Orca refuses a second Orca)."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(pr_set_pdeathsig, signal.SIGKILL)
 
 
 def wait_until(condition):
