@@ -122,6 +122,7 @@ class WindowsGame : public ScreenPlayer {
   }
   std::unique_ptr<Process> StartAgain() {
     return StartWine(session_, LAMPENRING_WINDOWS_EXE, {}, env_);
+  }
   // The hint window, if one shows: Wine names it by its words, the task text's hint.
   std::optional<Window> FindHint() { return x_.FindWindow("Es gibt mehrere Wege zum Ziel!"); }
   // Holds what a running game is found by, without being one, while the returned object lives:
