@@ -1100,6 +1100,9 @@ void BrowserSession::HoldKey(const std::string& keysym, int repeats) {
     DevTools("Input.dispatchKeyEvent", up);
     return;
   }
+  // The key goes where X's keyboard focus is: the browser's window, as the one a player looks
+  // at has it (with no window manager on the Xvfb, given as a session would give it).
+  Focus(options_.engine == Engine::Firefox ? "Firefox" : "MiniBrowser");
   // The page's keydowns counted before any listener of the game's hears them.
   Run("window.__lampenringKeyDowns = 0;"
       "if (!window.__lampenringCountsKeys) {"
