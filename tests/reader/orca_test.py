@@ -247,14 +247,17 @@ def main():
         if page:
             site = Site(game_path)
             # Its offer to translate the page would come first, as an alert, and take the keys.
+            # A German player's browser: the page follows the languages it asks pages for, which
+            # are Chromium's own (English) where it has no translation of itself for the locale.
             os.makedirs(work + "/chromium/Default")
             with open(work + "/chromium/Default/Preferences", "w", encoding="utf-8") as prefs:
-                json.dump({"translate": {"enabled": False}}, prefs)
+                json.dump({"translate": {"enabled": False},
+                           "intl": {"accept_languages": "de-DE,de"}}, prefs)
             # Headed, as a player's browser is, and speaking to readers from the start.
             game = subprocess.Popen(
                 ["chromium", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
                  "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
-                 "--disable-features=Translate",
+                 "--disable-features=Translate", "--lang=de",
                  "--user-data-dir=" + work + "/chromium", "--window-size=1280,1000",
                  "--app=" + site.url], env=env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL)
