@@ -28,8 +28,8 @@ std::string Usage() {
       "      --version  die Version zeigen und beenden\n"
       "\n"
       "Rückgabewert: 0, wenn das Spiel mit \"Ende\" endet (oder schon läuft und nach vorn kommt);\n"
-      "1, wenn das Spiel nicht starten kann (kein Bildschirm, auf dem es zeichnen kann) oder diese\n"
-      "Antwort nicht geschrieben werden kann; 2 bei einer falschen Option.\n");
+      "1, wenn das Spiel nicht starten kann (kein Bildschirm, auf dem es zeichnen kann) oder\n"
+      "diese Antwort nicht geschrieben werden kann; 2 bei einer falschen Option.\n");
 }
 
 std::string Version() {
@@ -105,9 +105,10 @@ std::string Shown(std::string_view word) {
 int Answer(const std::string& text) {
   const std::optional<std::string> lost = toolkit::backend::Tell(text, false, kTitle);
   if (!lost) return 0;
-  // TRANSLATORS: --help or --version could not write its answer; %s is the system's reason.
-  static_cast<void>(toolkit::backend::Tell(
-      toolkit::TranslatedWith("lampenring: Schreibfehler: %s\n", *lost), true, kTitle));
+  // TRANSLATORS: --help or --version could not write its answer; %s is the system's reason,
+  // in English ("No space left on device").
+  const std::string line = toolkit::TranslatedWith("lampenring: Schreibfehler: %s\n", *lost);
+  static_cast<void>(toolkit::backend::Tell(line, true, kTitle));
   return 1;
 }
 
@@ -135,15 +136,15 @@ std::optional<int> AnswerCommandLine(int argc, const char* const argv[]) {
       version = true;
     } else if (options && word.size() > 1 && word.front() == '-') {
       // TRANSLATORS: the first line for an option lampenring does not know; %s is the option.
-      return UsageError(toolkit::TranslatedWith("lampenring: unbekannte Option '%s'\n", Shown(word)));
+      return UsageError(
+          toolkit::TranslatedWith("lampenring: unbekannte Option '%s'\n", Shown(word)));
     } else {
       // The game takes no operands: not a file, not even "-".
-      return UsageError(
+      return UsageError(toolkit::TranslatedWith(
           // TRANSLATORS: the first line for a word after the options, which lampenring does not
-          // take; %s is the word as the player typed it.
-          toolkit::TranslatedWith(
-              "lampenring: überzähliger Operand '%s': das Spiel nimmt keine Operanden.\n",
-              Shown(word)));
+          // take (it takes no file or other operand); %s is the word as the player typed it.
+          "lampenring: überzähliger Operand '%s': das Spiel nimmt keine Operanden.\n",
+          Shown(word)));
     }
   }
   if (help) return Answer(Usage());

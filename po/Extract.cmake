@@ -130,10 +130,15 @@ foreach(i RANGE ${last})
   endif()
   string(JSON sentence GET "${notices}" ${key})
   cxx_literal("${sentence}" literal)
-  file(APPEND "${notices_stub}"
-       "// TRANSLATORS: the page's \"${key}\", one sentence it shows alone in place of the "
-       "game (the last, \"framedLink\", the words of a link after \"framed\").\n"
-       "Translated(${literal});\n")
+  if(key STREQUAL "loading")
+    set(what "the line the page shows while the game loads.")
+  elseif(key STREQUAL "framedLink")
+    set(what "the words of the link after \"framed\" that opens the game's page on its own.")
+  else()
+    set(what "one sentence the page shows alone, in place of the game.")
+  endif()
+  file(APPEND "${notices_stub}" "// TRANSLATORS: the page's \"${key}\", ${what}\n"
+                                "Translated(${literal});\n")
 endforeach()
 execute_process(
   COMMAND "${XGETTEXT}" ${common} --join-existing --language=C++ --keyword --keyword=Translated

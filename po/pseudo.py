@@ -6,10 +6,11 @@
 Every line of the text comes out 40 % longer (in characters, rounded up), as localisation testing
 lengthens texts to see whether a longer language still fits: its letters marked as the
 catalogues' languages mark them (so that the fonts are asked for those), and the added length in
-short words of such letters at the end, where a line may break. "%d", "%%" and line breaks stay
-as they are, so that msgfmt --check holds the result to its msgid.
+short words of such letters at the end, where a line may break. The directives ("%d", "%1$s",
+"%%") and line breaks stay as they are, so that msgfmt --check holds the result to its msgid.
 """
 import math
+import re
 import sys
 
 MARKED = str.maketrans({
@@ -17,6 +18,8 @@ MARKED = str.maketrans({
     "z": "ż", "A": "Á", "C": "Ç", "E": "É", "I": "Í", "L": "Ł", "N": "Ñ", "O": "Ó", "S": "Ś",
     "U": "Ü", "Z": "Ż",
 })
+# "%d", "%s", "%%", and the numbered ones ("%1$s") with which a language orders its texts.
+DIRECTIVE = re.compile(r"(%(?:[1-9]\$)?[a-z%])")
 FILLER = "ąęóñàèìòù"
 LONGER = 1.4
 WORD = 4
@@ -26,10 +29,8 @@ def lengthen(line):
     if not line.strip():
         return line
     # The directives are kept whole; only the text around them is marked.
-    parts = line.split("%")
-    marked = parts[0].translate(MARKED)
-    for part in parts[1:]:
-        marked += "%" + part[:1] + part[1:].translate(MARKED)
+    marked = "".join(part if DIRECTIVE.fullmatch(part) else part.translate(MARKED)
+                     for part in DIRECTIVE.split(line))
     extra = math.ceil(len(line) * LONGER) - len(line)
     filler = ""
     while extra - len(filler) >= 2:

@@ -57,8 +57,8 @@ for ((i = 0; i < hogs; i++)); do
   hog_pids+=($!)
 done
 
-out=$build_dir/stress
-rm -rf "$out"
+# A folder of this run's own: two of them may run side by side on other cores.
+out=$build_dir/stress/$(date +%Y%m%d-%H%M%S)-$$
 mkdir -p "$out"
 declare -A failed=()
 for ((run = 1; run <= runs; run++)); do

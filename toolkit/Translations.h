@@ -5,14 +5,16 @@
 // language out. The window definitions' texts are translated as a form is built from them.
 //
 // A text is marked by the call itself: xgettext finds `Translated("...")`,
-// `TranslatedWith("...", value)`, `TranslatedCount("...", "...", n)` and `TranslateLater("...")`
-// in the sources (po/Extract.cmake), so a new text is one call and one entry in each catalogue.
+// `TranslatedWith("...", value)` (or `values`), `TranslatedCount("...", "...", n)` and
+// `TranslateLater("...")` in the sources (po/Extract.cmake), so a new text is one call and one
+// entry in each catalogue.
 // A comment "// TRANSLATORS: ..." just before the call goes to the translators with it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace toolkit {
 
@@ -26,8 +28,13 @@ void SetLanguage(std::string_view language);
 
 // `msgid` in the language of the run.
 [[nodiscard]] std::string Translated(std::string_view msgid);
-// A sentence with a text in it (an option as the player typed it): "%s" written as `value`.
+// A sentence with a text in it (an option as the player typed it): "%s" written as `value` (a
+// translation may number it "%1$s").
 [[nodiscard]] std::string TranslatedWith(std::string_view msgid, std::string_view value);
+// A sentence with several texts in it, numbered "%1$s", "%2$s", ... as gettext numbers them, so
+// that a language may put them in an order of its own: each written as its value of `values`.
+[[nodiscard]] std::string TranslatedWith(std::string_view msgid,
+                                         const std::vector<std::string>& values);
 // A sentence with a count in the language of the run: the plural form that `n` takes there
 // (German, the source, takes `singular` for 1 and `plural` otherwise), with "%d" written as n.
 [[nodiscard]] std::string TranslatedCount(std::string_view singular, std::string_view plural,

@@ -180,6 +180,29 @@ TEST(CatalogueTest, ACountIsWrittenInDecimalWhereTheTextSaysSo) {
   for (const Case& c : cases) EXPECT_EQ(toolkit::core::FormatCount(c.text, c.n), c.written);
 }
 
+// Texts written into a sentence: where it numbers them, in the order it gives (a language's
+// own), else one after the other; a value is written as it is, never read again.
+TEST(CatalogueTest, TextsAreWrittenWhereTheSentenceNumbersThem) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> values;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"%1$s und %2$s", {"a", "b"}, "a und b"},
+      {"%2$s vor %1$s", {"a", "b"}, "b vor a"},
+      {"%1$s, noch einmal %1$s", {"a"}, "a, noch einmal a"},
+      {"'%s' und '%s'", {"a", "b"}, "'a' und 'b'"},
+      {"'%s'", {"%1$s %s %%"}, "'%1$s %s %%'"},
+      {"%s zu 100%%", {"a"}, "a zu 100%"},
+      {"%3$s und %2$s", {"a"}, "%3$s und %2$s"},
+      {"%s", {}, "%s"},
+      {"am Ende %", {"a"}, "am Ende %"},
+      {"%1$d Klicks", {"a"}, "%1$d Klicks"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(toolkit::core::Fill(c.text, c.values), c.written) << c.text;
+}
+
 // The texts of the run: German as the game writes it, the same for every count ("1 Klicks"), and
 // another language's with its own forms; a language without a catalogue speaks German.
 TEST(CatalogueTest, TheRunSpeaksTheLanguageSetAndGermanWithoutACatalogue) {

@@ -11,6 +11,8 @@
 #include "core/FakePlatform.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Forms.h"
+#include "toolkit/Translations.h"
+#include "toolkit/core/Catalogue.h"
 #include "toolkit/core/ReaderNews.h"
 
 namespace {
@@ -48,6 +50,44 @@ TEST(ReaderNewsWords, ListsSwitchesClearedWindowsAndWhatIsShown) {
   EXPECT_EQ(core::ShowsNews("Muster", seven), "Muster: Lampe 1, Lampe 2 und Lampe 7 an");
   EXPECT_EQ(core::ShowsNews("Muster", dark), "Muster: alle aus");
   EXPECT_EQ(core::AppearedNews("Muster"), "„Muster“ ist erschienen, F6 wechselt dorthin.");
+}
+
+// In another language the news are its own sentences (the names as the forms have translated
+// them), the list of names ordered its way.
+class ReaderNewsInLanguage : public ::testing::Test {
+ protected:
+  void TearDown() override { SetLanguage("de"); }
+};
+
+TEST_F(ReaderNewsInLanguage, IsThePlayersLanguage) {
+  struct Case {
+    const char* language;
+    const char* window;           // the pattern disc's name in it
+    std::vector<OnOff> switched;  // three lamps, each switched by a press
+    const char* switchedNews;
+    const char* showsNews;
+    const char* appearedNews;
+  };
+  const Case cases[] = {
+      {"en",
+       "Pattern",
+       {{"Lamp 1", true}, {"Lamp 2", false}, {"Lamp 3", true}},
+       "Lamp 1 on, Lamp 2 off and Lamp 3 on",
+       "Pattern: Lamp 1 and Lamp 3 on",
+       "“Pattern” has appeared, F6 switches to it."},
+      {"pl",
+       "Wzór",
+       {{"Lampa 1", true}, {"Lampa 2", false}, {"Lampa 3", true}},
+       "Lampa 1 zapalona, Lampa 2 zgaszona i Lampa 3 zapalona",
+       "Wzór, zapalone lampy: Lampa 1 i Lampa 3",
+       "Pojawił się „Wzór”, F6 przechodzi tam."},
+  };
+  for (const Case& c : cases) {
+    SetLanguage(c.language);
+    EXPECT_EQ(core::SwitchedNews("Lampenring", c.switched, c.switched), c.switchedNews);
+    EXPECT_EQ(core::ShowsNews(c.window, c.switched), c.showsNews);
+    EXPECT_EQ(core::AppearedNews(c.window), c.appearedNews);
+  }
 }
 
 // Three lamps that switch each other, a line of text; a second form of lamps only shown, which a

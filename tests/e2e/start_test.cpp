@@ -119,8 +119,8 @@ TEST_F(StartTest, HelpVersionAndAWrongOptionAreAnsweredAsGnuProgramsDo) {
     std::string lang;
     std::string language;  // LANGUAGE, if any
     int code;
-    std::string out;  // standard output, whole
-    std::string err;  // standard error, whole
+    std::string out;         // standard output, whole
+    std::string err;         // standard error, whole
     bool errBegins = false;  // or only how standard error begins
   };
   const std::string version = "lampenring " LAMPENRING_VERSION "\n";
@@ -210,24 +210,29 @@ TEST_F(StartTest, AnAnswerThatCannotBeWrittenIsAnError) {
   struct Case {
     std::string option;
     std::string output;  // what standard output is made, as the shell says it
-    std::string language;
-    std::string line;
+    std::string locale;
+    std::string language;  // the one the game speaks in that locale
+    std::string reason;    // the C library's, which speaks English
   };
   const Case cases[] = {
-      {"--version", ">/dev/full", "en_GB.UTF-8", "lampenring: write error: No space left on device"},
-      {"--help", ">&-", "C", "lampenring: Schreibfehler: Bad file descriptor"},
-      {"-h", ">/dev/full", "de_DE.UTF-8", "lampenring: Schreibfehler: No space left on device"},
+      {"--version", ">/dev/full", "en_GB.UTF-8", "en", "No space left on device"},
+      {"--help", ">&-", "C", "de", "Bad file descriptor"},
+      {"-h", ">/dev/full", "de_DE.UTF-8", "de", "No space left on device"},
   };
   for (const Case& c : cases) {
-    const std::string what = c.option + " " + c.output + " in " + c.language;
+    const std::string what = c.option + " " + c.output + " in " + c.locale;
     // Standard error into the test's output file, standard output where the case puts it.
     const Ended ended = RunToTheEnd(
-        {"/usr/bin/env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "LANG=" + c.language, "/bin/sh", "-c",
+        {"/usr/bin/env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "LANG=" + c.locale, "/bin/sh", "-c",
          "exec \"$0\" \"$1\" " + c.output, LAMPENRING_EXECUTABLE, c.option},
         {});
     EXPECT_EQ(ended.code, 1) << what << ":\n" << ended.output;
-    EXPECT_EQ(ended.lines, std::vector<std::string>{c.line}) << what;
+    std::string line = testing_support::WriteErrorText(c.reason, c.language);
+    line.pop_back();  // its newline, which ends the one line
+    EXPECT_EQ(ended.lines, std::vector<std::string>{line}) << what;
   }
+  // German and English say it each in their own words.
+  EXPECT_NE(testing_support::WriteErrorText("x", "en"), testing_support::WriteErrorText("x", "de"));
 }
 
 TEST_F(StartTest, ABrokenWindowDefinitionNamesTheDefinitionAndTheKey) {

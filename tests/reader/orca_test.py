@@ -12,6 +12,7 @@
 # on the page, served on 127.0.0.1, in a headed Chromium that speaks to readers.
 #   orca_test.py LAMPENRING LAYOUT.json
 #   orca_test.py --page SITE LAYOUT.json
+import ctypes
 import functools
 import http.server
 import json
@@ -232,7 +233,7 @@ def main():
             time.sleep(0.1)
         orca = subprocess.Popen(["orca", "--debug-file", speech.device], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+                                start_new_session=True, preexec_fn=dies_with_this_test)
         started.append(orca)
         if speech.wait_for(lambda w: True, 0, "anything at its start") is None:
             return
@@ -246,14 +247,17 @@ def main():
         if page:
             site = Site(game_path)
             # Its offer to translate the page would come first, as an alert, and take the keys.
+            # A German player's browser: the page follows the languages it asks pages for, which
+            # are Chromium's own (English) where it has no translation of itself for the locale.
             os.makedirs(work + "/chromium/Default")
             with open(work + "/chromium/Default/Preferences", "w", encoding="utf-8") as prefs:
-                json.dump({"translate": {"enabled": False}}, prefs)
+                json.dump({"translate": {"enabled": False},
+                           "intl": {"accept_languages": "de-DE,de"}}, prefs)
             # Headed, as a player's browser is, and speaking to readers from the start.
             game = subprocess.Popen(
                 ["chromium", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
                  "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
-                 "--disable-features=Translate",
+                 "--disable-features=Translate", "--lang=de",
                  "--user-data-dir=" + work + "/chromium", "--window-size=1280,1000",
                  "--app=" + site.url], env=env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL)
@@ -392,6 +396,14 @@ def main():
         subprocess.run(["pkill", "-f", runtime + "/at-spi"])
         subprocess.run(["pkill", "-u", str(os.getuid()), "-f", "speech-dispatcher.*" + work])
         subprocess.run(["rm", "-rf", work])
+
+
+def dies_with_this_test():
+    """In a child about to run a program: the program is killed when this test's process ends,
+    however it ends. A test killed at its time-out would otherwise leave its Orca running, and
+    every later Orca test of the user would find it and fail (Orca refuses a second Orca)."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(pr_set_pdeathsig, signal.SIGKILL)
 
 
 def wait_until(condition):

@@ -113,8 +113,10 @@ def main():
         board = wait_until(lambda: next((w for w in children(app) if w.name == known["boardTitle"]
                                          and "showing" in states(w)), None))
         check(board is not None, "the board's window is called %s" % known["boardTitle"])
-        check(board.description == "Schalte mit sieben Klicks alle Lampen an!",
-              "the board's description is its task: %r" % board.description)
+        # The task's lines as one sentence ("Schalte mit sieben Klicks alle Lampen an!").
+        task = " ".join(words["task"])
+        check(board.description == task,
+              "the board's description is its task %r: %r" % (task, board.description))
         items = children(board)
         lamps = [c for c in items if c.getRoleName() == "check box"]
         check([c.name for c in lamps] == words["lamps"],

@@ -1081,6 +1081,52 @@ void BrowserSession::Key(const std::string& key) {
          {{{"type", "keyDown"}, {"value", value}}, {{"type", "keyUp"}, {"value", value}}}}}}));
 }
 
+void BrowserSession::HoldKey(const std::string& keysym, int repeats) {
+  if (keysym != "space" && keysym != "Return") Fail("no key " + keysym + " to hold");
+  if (options_.engine == Engine::Chromium) {
+    // As the browser hands a held key to the page: its first keydown, then repeats of it.
+    nlohmann::json down = {{"type", "keyDown"},
+                           {"key", " "},
+                           {"code", "Space"},
+                           {"windowsVirtualKeyCode", 32},
+                           {"text", " "}};
+    if (keysym == "Return") {
+      down = {{"type", "keyDown"},
+              {"key", "Enter"},
+              {"code", "Enter"},
+              {"windowsVirtualKeyCode", 13},
+              {"text", "\r"}};
+    }
+    DevTools("Input.dispatchKeyEvent", down);
+    down["autoRepeat"] = true;
+    for (int i = 0; i < repeats; ++i) DevTools("Input.dispatchKeyEvent", down);
+    nlohmann::json up = down;
+    up.erase("text");
+    up.erase("autoRepeat");
+    up["type"] = "keyUp";
+    DevTools("Input.dispatchKeyEvent", up);
+    return;
+  }
+  // The key goes where X's keyboard focus is: the browser's window, as the one a player looks
+  // at has it (with no window manager on the Xvfb, given as a session would give it).
+  Focus(options_.engine == Engine::Firefox ? "Firefox" : "MiniBrowser");
+  // The page's keydowns counted before any listener of the game's hears them.
+  Run("window.__lampenringKeyDowns = 0;"
+      "if (!window.__lampenringCountsKeys) {"
+      "  window.__lampenringCountsKeys = true;"
+      "  window.addEventListener('keydown', () => { ++window.__lampenringKeyDowns; }, true);"
+      "}");
+  XTool({"keydown", keysym});
+  const nlohmann::json held =
+      WaitFor("return window.__lampenringKeyDowns > " + std::to_string(repeats) + ";",
+              std::chrono::seconds(30));
+  XTool({"keyup", keysym});
+  if (held != true) {
+    Fail(keysym + " held: the page had " + Run("return window.__lampenringKeyDowns;").dump() +
+         " keydowns, not the first and " + std::to_string(repeats) + " repeats");
+  }
+}
+
 Screenshot BrowserSession::Shot() {
   const nlohmann::json value =
       socket_ ? Bidi("browsingContext.captureScreenshot", {{"context", top_}})["data"]

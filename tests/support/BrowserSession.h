@@ -130,6 +130,11 @@ class BrowserSession {
   void Tap(double x, double y);
   // A key pressed and let go: "Enter", "Escape", "Tab", "ArrowRight", or one character.
   void Key(const std::string& key);
+  // "space" or "Return" held down as a keyboard holds it, until the page has had its first
+  // keydown and at least `repeats` of the keyboard's own repeats of it, then let go: in
+  // Chromium the repeats of its DevTools protocol, in Firefox and WebKitGTK (which have none)
+  // the X server's, of the key held on their screen through XTest.
+  void HoldKey(const std::string& keysym, int repeats);
 
   [[nodiscard]] Screenshot Shot();
   // A command of Chromium's own protocol (DevTools), its result; no other engine has it.

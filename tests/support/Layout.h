@@ -74,7 +74,8 @@ inline std::string GradedText(int klick, std::string_view language = "de") {
       klick, language);
 }
 // What the command line answers: the usage, the line before it for an option the game does not
-// know or for a word after the options, and the lines of --version after the first.
+// know or for a word after the options, the line for an answer that was lost, and the lines of
+// --version after the first.
 inline std::string UsageText(std::string_view language = "de") {
   return Text(
       "Aufruf: lampenring [--help | --version]\n"
@@ -84,8 +85,8 @@ inline std::string UsageText(std::string_view language = "de") {
       "      --version  die Version zeigen und beenden\n"
       "\n"
       "Rückgabewert: 0, wenn das Spiel mit \"Ende\" endet (oder schon läuft und nach vorn kommt);\n"
-      "1, wenn das Spiel nicht starten kann (kein Bildschirm, auf dem es zeichnen kann) oder diese\n"
-      "Antwort nicht geschrieben werden kann; 2 bei einer falschen Option.\n",
+      "1, wenn das Spiel nicht starten kann (kein Bildschirm, auf dem es zeichnen kann) oder\n"
+      "diese Antwort nicht geschrieben werden kann; 2 bei einer falschen Option.\n",
       language);
 }
 // A sentence of the catalogue with the player's word in it.
@@ -101,6 +102,11 @@ inline std::string UnknownOptionText(const std::string& option, std::string_view
 inline std::string ExtraOperandText(const std::string& word, std::string_view language = "de") {
   return TextWith("lampenring: überzähliger Operand '%s': das Spiel nimmt keine Operanden.\n", word,
                   language);
+}
+// The line for an answer of --help or --version that could not be written, with the system's
+// reason.
+inline std::string WriteErrorText(const std::string& reason, std::string_view language = "de") {
+  return TextWith("lampenring: Schreibfehler: %s\n", reason, language);
 }
 inline std::string VersionLines(std::string_view language = "de") {
   return Text(

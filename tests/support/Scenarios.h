@@ -345,16 +345,18 @@ TYPED_TEST_P(Scenario, AClickGivesTheKeysToTheLampItPressedAndTheArrowsGoTheWayT
 }
 
 // A key held down presses once, as a held mouse button does, however long the keyboard repeats
-// it: the lamps do not flicker, and the press is counted once.
+// it: the lamps do not flicker, and the press is counted once. An odd number of repeats at the
+// least: where they come exactly so many (the page's protocol), a press on each of them would
+// leave the lamps as they were.
 TYPED_TEST_P(Scenario, AKeyHeldDownPressesOnce) {
   TypeParam s;
   Screen& x = s.TheScreen();
   ASSERT_TRUE(s.WaitForBoardKeys());
   x.Key("Tab");
-  x.HoldKey("space", 10);
+  x.HoldKey("space", 11);
   EXPECT_TRUE(s.WaitForBoard(RingMask(0))) << "Space held on Shape2 pressed it";
   x.Key("Down");
-  x.HoldKey("Return", 10);
+  x.HoldKey("Return", 11);
   // What came after the held keys has arrived once the second press shows: each pressed once.
   EXPECT_TRUE(s.WaitForBoard(RingMask(0) ^ RingMask(1))) << "Return held on Shape3 pressed it once";
   x.Key("Tab");

@@ -5,9 +5,10 @@
 # each language of the game and on a Japanese one (Wine takes its UI language from LC_ALL): it is
 # a 64-bit program (a 64-bit-only Wine cannot start a 32-bit one and still reports success) with
 # its maker in its properties; walked page by page as a player does
-# (tests/wine/probe/setup_probe.cpp) it speaks the system's language, or else English, every text
-# fits its page, the folder page asks for the space the installed apps then show, and the finish
-# page has no box to start the game; so does the uninstaller. Silently it installs the game and
+# (tests/wine/probe/setup_probe.cpp) it speaks the system's language, or else English, its welcome
+# page says which languages the game speaks, every text fits its page, the folder page asks for
+# the space the installed apps then show, and the finish page has no box to start the game; so
+# does the uninstaller. Silently it installs the game and
 # its texts into Program Files, the Start-menu entries in that language and the entry of the
 # installed apps with all its values; the entry starts the game, and the silent uninstall takes
 # every one of them away again. While the game runs, neither an install, nor one over an
@@ -43,7 +44,11 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lampenring'
 user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lampenring'
 windows_programs='C:\Program Files\Lampenring'
 uninstaller="$windows_programs\\Uninstall.exe"
-game_mutex='Local\Lampenring'
+# What the player's running game holds: its mutex, named with the player's SID (Wine's one user,
+# whose key in HKEY_USERS it is).
+sid=$(wine_run reg query HKU 2>/dev/null | tr -d '\r' | grep -o 'S-1-5-21-[0-9-]*[0-9]' | head -n1)
+[[ -n $sid ]] || fail "HKEY_USERS names no user's SID"
+game_mutex="Local\\Lampenring-$sid"
 in_use=32
 # The player's own folders, where a per-user install goes.
 windows_folder() { wine_run cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
@@ -134,16 +139,16 @@ property() { wrestool -x --raw --type=16 "$1" | strings -el | grep -A1 -x "$2" |
   fail "the installer's LegalCopyright is '$(property "$installer" LegalCopyright)'"
 
 # locale, the language expected, the installer's and the uninstaller's titles in it, the
-# Start-menu entry of the uninstaller, the welcome page's words on the game's language
+# Start-menu entry of the uninstaller, the welcome page's words on the game's languages
 languages=(
-  "de_DE.UTF-8|German|Installation von Lampenring|Deinstallation von Lampenring|Lampenring entfernen"
-  "en_US.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring"
-  "fr_FR.UTF-8|French|Installation de Lampenring|Désinstallation de Lampenring|Supprimer Lampenring"
-  "es_ES.UTF-8|Spanish|Instalación de Lampenring|Desinstalación de Lampenring|Desinstalar Lampenring"
-  "it_IT.UTF-8|Italian|Installazione di Lampenring|Disinstallazione di Lampenring|Disinstalla Lampenring"
-  "nl_NL.UTF-8|Dutch|Lampenring-installatie|Lampenring-deïnstallatie|Lampenring verwijderen"
-  "pl_PL.UTF-8|Polish|Instalator Lampenring|Deinstalator Lampenring|Odinstaluj Lampenring"
-  "ja_JP.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring"
+  "de_DE.UTF-8|German|Installation von Lampenring|Deinstallation von Lampenring|Lampenring entfernen|Das Spiel spricht die Sprache von Windows, wenn sie Deutsch, Englisch, Französisch, Spanisch, Italienisch, Niederländisch oder Polnisch ist, sonst Deutsch."
+  "en_US.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring|The game speaks the language of Windows where that is English, German, French, Spanish, Italian, Dutch or Polish, and German otherwise."
+  "fr_FR.UTF-8|French|Installation de Lampenring|Désinstallation de Lampenring|Supprimer Lampenring|Le jeu parle la langue de Windows si c'est le français, l'allemand, l'anglais, l'espagnol, l'italien, le néerlandais ou le polonais, et sinon l'allemand."
+  "es_ES.UTF-8|Spanish|Instalación de Lampenring|Desinstalación de Lampenring|Desinstalar Lampenring|El juego habla el idioma de Windows si es español, alemán, inglés, francés, italiano, neerlandés o polaco, y si no, alemán."
+  "it_IT.UTF-8|Italian|Installazione di Lampenring|Disinstallazione di Lampenring|Disinstalla Lampenring|Il gioco parla la lingua di Windows se è l'italiano, il tedesco, l'inglese, il francese, lo spagnolo, l'olandese o il polacco, altrimenti il tedesco."
+  "nl_NL.UTF-8|Dutch|Lampenring-installatie|Lampenring-deïnstallatie|Lampenring verwijderen|Het spel spreekt de taal van Windows als dat Nederlands, Duits, Engels, Frans, Spaans, Italiaans of Pools is, en anders Duits."
+  "pl_PL.UTF-8|Polish|Instalator Lampenring|Deinstalator Lampenring|Odinstaluj Lampenring|Gra mówi w języku systemu Windows, jeśli jest to polski, niemiecki, angielski, francuski, hiszpański, włoski lub niderlandzki, a w innym przypadku po niemiecku."
+  "ja_JP.UTF-8|English|Lampenring Setup|Lampenring Uninstall|Uninstall Lampenring|The game speaks the language of Windows where that is English, German, French, Spanish, Italian, Dutch or Polish, and German otherwise."
 )
 for entry in "${languages[@]}"; do
   IFS='|' read -r locale language setup_title uninstall_title uninstall_entry speaks <<<"$entry"
@@ -157,13 +162,14 @@ for entry in "${languages[@]}"; do
   # Welcome, for whom (Wine's user is an administrator), folder, finish.
   [[ $(grep -c '^page [0-9]* of ' <<<"$walk") -ge 4 ]] ||
     fail "$case_name: fewer pages than welcome, for whom, folder and finish:"$'\n'"$walk"
-  [[ -z $speaks || $walk == *"$speaks"* ]] ||
+  [[ $walk == *"$speaks"* ]] ||
     fail "$case_name: the welcome page does not say '$speaks':"$'\n'"$walk"
-  ! grep -qiE 'Button .*(ausführen|Run Lampenring)' <<<"$walk" ||
+  # NSIS's box to start the game, as each language words it.
+  ! grep -qiE 'Button .*(ausführen|Run Lampenring|Lancer Lampenring|Ejecutar Lampenring|Esegui Lampenring|Lampenring &?starten|Uruchom Lampenring)' <<<"$walk" ||
     fail "$case_name: the finish page offers to start the game:"$'\n'"$walk"
-  # The space the folder page asks for ("Space required: 755.0 KB", or in MB from 1024 KB on)
-  # is what the installed apps show.
-  asked=$(sed -n 's/.*: [^:]*: \([0-9.]\+\) \?\([KM]\)B$/\1 \2/p' <<<"$walk" | head -n1)
+  # The space the folder page asks for ("Space required: 755.0 KB", or in MB from 1024 KB on;
+  # French says "Ko" and "Mo") is what the installed apps show.
+  asked=$(sed -n 's/.*: [^:]*: \([0-9.]\+\) \?\([KM]\)[Bo]$/\1 \2/p' <<<"$walk" | head -n1)
   [[ -n $asked ]] || fail "$case_name: the folder page says no space:"$'\n'"$walk"
   [[ -f $programs/lampenring.exe ]] || fail "$case_name: the walk through the pages installed nothing"
   shown=$(entry_value EstimatedSize)
@@ -307,6 +313,7 @@ installed=$(cd "$programs" && LC_ALL=C ls | xargs)
   fail "installed twice, $programs holds: $installed"
 wine_run "$uninstaller" /AllUsers /S || fail "the silent uninstall after two installs failed"
 all_gone "installed twice"
-echo "installer_test: in German and English, page by page and silently, installs, starts" \
+echo "installer_test: in the game's seven languages and, on a Japanese system, in English, page" \
+  "by page and silently, installs, starts" \
   "from the Start menu and uninstalls, leaving nothing; nothing changes while the game runs;" \
   "for the player beside all users; the chosen folder kept"

@@ -203,4 +203,35 @@ std::string FormatCount(std::string_view text, std::int64_t n) {
   return out;
 }
 
+std::string Fill(std::string_view text, const std::vector<std::string>& values) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::size_t next = 0;  // the value of the next plain "%s"
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("%%")) {
+      out += '%';
+      ++i;
+      continue;
+    }
+    if (rest.starts_with("%s") && next < values.size()) {
+      out += values[next++];
+      ++i;
+      continue;
+    }
+    // %N$s, N from 1 to 9: the catalogues' texts have no more values than that.
+    if (rest.size() >= 4 && rest[0] == '%' && rest[1] >= '1' && rest[1] <= '9' && rest[2] == '$' &&
+        rest[3] == 's') {
+      const auto n = static_cast<std::size_t>(rest[1] - '1');
+      if (n < values.size()) {
+        out += values[n];
+        i += 3;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 }  // namespace toolkit::core

@@ -84,4 +84,10 @@ void AddCatalogue(const CatalogueData& data);
 // catalogues' texts with a count use (msgfmt --check holds every translation to its msgid's).
 [[nodiscard]] std::string FormatCount(std::string_view text, std::int64_t n);
 
+// `text` with texts written into it: each "%1$s", "%2$s", ... (gettext's numbered directives, by
+// which a language puts them in an order of its own) as values[0], values[1], ...; each plain
+// "%s" as the value after the one the "%s" before it took; each "%%" as "%". A directive without
+// a value stays as it is.
+[[nodiscard]] std::string Fill(std::string_view text, const std::vector<std::string>& values);
+
 }  // namespace toolkit::core

@@ -1,14 +1,13 @@
 // SPDX-FileCopyrightText: 2026 the Lampenring developers
 // SPDX-License-Identifier: MIT
 // What a screen reader is told of its own accord, not only of the focused control: what a press
-// changed, a window that appeared, what a window of things only shown shows now. The words are
-// whole sentences with numbered placeholders (%1$s, %2$s, as gettext's catalogues write them),
-// each written once, in ReaderNews.cpp; a list of names is put together by two patterns of its
-// own, so that a language can order it its way.
+// changed, a window that appeared, what a window of things only shown shows now, in the
+// player's language. The words are whole sentences of the catalogues with numbered placeholders
+// (%1$s, %2$s, as gettext writes them), each written once, in ReaderNews.cpp; a list of names is
+// put together by two sentences of its own, so that a language can order it its way.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace toolkit::core {
@@ -18,9 +17,6 @@ struct OnOff {
   std::string name;
   bool on = false;
 };
-
-// `pattern` with %1$s, %2$s, ... replaced by `values` (a placeholder without a value stays).
-[[nodiscard]] std::string Fill(std::string_view pattern, const std::vector<std::string>& values);
 
 // "A, B und C": the names in the order given.
 [[nodiscard]] std::string ListOf(const std::vector<std::string>& names);

@@ -43,21 +43,11 @@ std::string Translated(std::string_view msgid) {
 }
 
 std::string TranslatedWith(std::string_view msgid, std::string_view value) {
-  const std::string text = Translated(msgid);
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == '%')) {
-      if (text[i + 1] == 's') {
-        out += value;
-      } else {
-        out += '%';
-      }
-      ++i;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
+  return core::Fill(Translated(msgid), {std::string(value)});
+}
+
+std::string TranslatedWith(std::string_view msgid, const std::vector<std::string>& values) {
+  return core::Fill(Translated(msgid), values);
 }
 
 std::string TranslatedCount(std::string_view singular, std::string_view plural, std::int64_t n) {

@@ -194,14 +194,16 @@ TEST_P(UnfitBrowserTest, GetsOneSentenceAndNoGame) {
             std::string::npos);
 }
 
+// The page's sentences, as resources/web/notices.json has them.
 constexpr const char* kUnfit =
     "Lampenring läuft in diesem Browser nicht, weil ihm etwas fehlt, das das Spiel braucht; ein "
     "aktueller Browser kann es.";
+constexpr const char* kNoWebAssembly =
+    "Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser kann es nicht.";
+constexpr const char* kLoading = "Lampenring wird geladen …";
 INSTANTIATE_TEST_SUITE_P(
     Lacking, UnfitBrowserTest,
-    testing::Values(Lack{"WebAssembly", "delete window.WebAssembly;",
-                         "Lampenring läuft nur in einem Browser mit WebAssembly; dieser Browser "
-                         "kann es nicht."},
+    testing::Values(Lack{"WebAssembly", "delete window.WebAssembly;", kNoWebAssembly},
                     // Safari before 15.4, Firefox before 98.
                     Lack{"ModalDialogs", "delete HTMLDialogElement.prototype.showModal;", kUnfit},
                     Lack{"PointerEvents", "delete window.PointerEvent;", kUnfit}),
@@ -283,6 +285,9 @@ TEST(PageLanguageTest, ThePageSpeaksTheLanguageTheGameChose) {
     browser.Navigate(server.Url(std::string("lampenring.html") + c.query));
     ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
     EXPECT_EQ(browser.Run("return document.documentElement.lang;"), c.language);
+    EXPECT_EQ(browser.Run("return document.getElementById('lampenring-loading').textContent;"),
+              Text(kLoading, c.language))
+        << "the loading line the first disc took away";
     // The board's items as a reader finds them: its lamps, then "Ende".
     const nlohmann::json names = browser.Run(
         "return [...document.querySelector('canvas.lampenring-form').querySelectorAll('button')]"
@@ -311,5 +316,36 @@ TEST(PageLanguageTest, ThePageSpeaksTheLanguageTheGameChose) {
     EXPECT_EQ(browser.Run("return document.getElementById('lampenring-again').textContent;"),
               Text("Noch einmal spielen", c.language));
     EXPECT_EQ(browser.TakeErrors(), std::vector<std::string>{});
+  }
+}
+
+// A browser the game cannot run in says so in the language the game would have spoken, and the
+// page's lang says which, for readers: the page's own sentences come from the catalogues too.
+TEST(PageLanguageTest, ABrowserTheGameCannotRunInIsToldInItsLanguage) {
+  using testing_support::Text;
+  struct Case {
+    const char* query;
+    const char* browser;  // the browser's languages
+    const char* script;   // run before the page's own: takes away what the browser would lack
+    const char* sentence;
+    const char* language;
+  };
+  const Case cases[] = {{"", "fr-FR,fr", "delete window.WebAssembly;", kNoWebAssembly, "fr"},
+                        {"?lang=pl", "de-DE,de", "delete window.PointerEvent;", kUnfit, "pl"},
+                        {"", "ja-JP,nl", "delete window.PointerEvent;", kUnfit, "nl"},
+                        {"", "ja-JP,ja", "delete window.WebAssembly;", kNoWebAssembly, "de"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.query) + " in a browser of " + c.browser);
+    StaticServer server{LAMPENRING_WEB_DIR};
+    BrowserSession::Options options{kViewportWidth, kViewportHeight};
+    options.languages = c.browser;
+    BrowserSession browser{options};
+    browser.DevTools("Page.addScriptToEvaluateOnNewDocument", {{"source", c.script}});
+    browser.Navigate(server.Url(std::string("lampenring.html") + c.query));
+    EXPECT_EQ(browser.WaitFor("const p = document.getElementById('lampenring-notice');"
+                              "return p && !p.hidden ? p.textContent : '';"),
+              Text(c.sentence, c.language));
+    EXPECT_EQ(browser.Run("return document.documentElement.lang;"), c.language);
+    EXPECT_EQ(browser.Run("return document.querySelectorAll('canvas').length;"), 0);
   }
 }

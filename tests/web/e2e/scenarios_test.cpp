@@ -135,27 +135,7 @@ class BrowserScreen final : public Screen {
     browser_.Key(found == kKeys.end() ? keysym : found->second);
   }
   void HoldKey(const std::string& keysym, int repeats) override {
-    // As the browser hands a held key to the page: its first keydown, then repeats of it.
-    const bool space = keysym == "space";
-    nlohmann::json down = {{"type", "keyDown"},
-                           {"key", space ? " " : keysym},
-                           {"code", space ? "Space" : keysym},
-                           {"windowsVirtualKeyCode", space ? 32 : 13}};
-    if (space) down["text"] = " ";
-    if (keysym == "Return")
-      down = {{"type", "keyDown"},
-              {"key", "Enter"},
-              {"code", "Enter"},
-              {"windowsVirtualKeyCode", 13},
-              {"text", "\r"}};
-    browser_.DevTools("Input.dispatchKeyEvent", down);
-    down["autoRepeat"] = true;
-    for (int i = 0; i < repeats; ++i) browser_.DevTools("Input.dispatchKeyEvent", down);
-    nlohmann::json up = down;
-    up.erase("text");
-    up.erase("autoRepeat");
-    up["type"] = "keyUp";
-    browser_.DevTools("Input.dispatchKeyEvent", up);
+    browser_.HoldKey(keysym, repeats);
   }
   void Sync() override { browser_.Run("return 0;"); }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -83,7 +84,11 @@ class WindowsGame : public ScreenPlayer {
     WaitForStart(std::chrono::seconds(20), [this] { return "windows:\n" + x_.Tree(); });
     // Started as the player starts it: the new board gets the keyboard a moment after it shows
     // (the window manager offers it, and Wine takes it).
-    WaitUntil([&] { return HasKeyboard(session_.Display(), Board()); });
+    // A test that does not need the keys goes on without: what the failure of one that does
+    // would not tell, the test's output says.
+    if (!WaitUntil([&] { return HasKeyboard(session_.Display(), Board()); })) {
+      std::cerr << "the new board did not get the keyboard; the windows:\n" << x_.Tree();
+    }
   }
   ~WindowsGame() override {
     // Whatever a test left held is let go, for the tests after it on the same screen.

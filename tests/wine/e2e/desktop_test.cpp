@@ -206,7 +206,8 @@ TEST(WindowsDesktop, TheCommandLineIsAnsweredWhereTheGameWasStarted) {
 
 // As on Linux: "--" ends the options, a word after it is no option, what the player typed is
 // shown with its control characters escaped, and an answer that cannot be written is an error
-// with a line of the system's reason (Windows' own words for it) on standard error.
+// with a line of the system's reason (Windows' own words for it) on standard error. Wine makes
+// the C locale a US English Windows, whose display language the game speaks.
 TEST(WindowsDesktop, TheCommandLineEndsItsOptionsAndTellsAnAnswerThatWasLost) {
   struct Case {
     std::vector<std::string> args;
@@ -214,11 +215,20 @@ TEST(WindowsDesktop, TheCommandLineEndsItsOptionsAndTellsAnAnswerThatWasLost) {
     int code;
     std::string error;  // how standard error begins
   };
+  const std::string language = "en";
+  std::string lost = WriteErrorText("", language);
+  lost.pop_back();  // the reason and the line's end follow
   const Case cases[] = {
-      {{"--", "--help"}, "/dev/null", 2, "lampenring: extra operand '--help': the game takes no"},
-      {{"--\x1b[31mRED"}, "/dev/null", 2, "lampenring: unknown option '--\\033[31mRED'\nUsage:"},
-      {{"--version"}, "/dev/full", 1, "lampenring: write error: "},
-      {{"--help"}, "/dev/full", 1, "lampenring: write error: "},
+      {{"--", "--help"},
+       "/dev/null",
+       2,
+       ExtraOperandText("--help", language) + UsageText(language)},
+      {{"--\x1b[31mRED"},
+       "/dev/null",
+       2,
+       UnknownOptionText("--\\033[31mRED", language) + UsageText(language)},
+      {{"--version"}, "/dev/full", 1, lost},
+      {{"--help"}, "/dev/full", 1, lost},
   };
   const std::vector<std::string> wine = WineCommand(LAMPENRING_WINDOWS_EXE, {});
   for (const Case& c : cases) {
