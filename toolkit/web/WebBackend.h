@@ -199,8 +199,14 @@ class WebApplication final : public backend::NativeApplication {
     return calls_.Add(ms, std::move(call));
   }
   void Cancel(int call) override { calls_.Cancel(call); }
-  // A page is a game of its own: another tab is another game.
-  // Each page is a game of its own.
+  // A page: its viewport is the screen, its windows are above the page's own alone, and no
+  // other program reaches them; another tab is another game; what Tell says goes to the page's
+  // console. Readers hear the page's own elements.
+  [[nodiscard]] backend::Capabilities Declared() const override {
+    backend::Capabilities can;
+    can.screenReaders = true;
+    return can;
+  }
   backend::InstanceClaim ActivateRunningInstance(const std::string& /*name*/) override {
     return {};
   }
