@@ -4,6 +4,15 @@
 // toolkit/web/ includes this header. The page's side of it is Page.js: the canvases, the
 // <dialog>, the hint, the queue of the page's events; the functions declared here at the end are
 // its own.
+//
+// Implemented features (docs/BACKENDS.md):
+//  [x] Windows: a canvas each, placed and stacked in the page; the colour key as a clip path.
+//  [x] The event loop: the page's, the game's blocking calls suspended by Asyncify at the two
+//      waits of Page.js; modal messages as a <dialog>, hints as an element.
+//  [x] High DPI: any scale, every shape and letter drawn anew at the device's resolution.
+//  [x] Screen readers: the page's own elements and a polite live region.
+//  [ ] The desktop: its "screen" is the viewport, its windows are on top of the page's own
+//      alone, no other program reaches them, every tab is a game of its own, no console.
 #pragma once
 
 #include <cstdint>
