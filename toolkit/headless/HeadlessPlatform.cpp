@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: MIT
 // The headless back end: see HeadlessBackend.h.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -192,9 +194,11 @@ NativeApplication& Platform() {
 }
 
 std::optional<std::string> Tell(std::string_view utf8, bool error, const std::string& /*title*/) {
+  // The system's reason why not, as the stream's error left it.
   std::FILE* stream = error ? stderr : stdout;
+  errno = 0;
   if (std::fwrite(utf8.data(), 1, utf8.size(), stream) != utf8.size() || std::fflush(stream) != 0) {
-    return "cannot write";
+    return std::string(std::strerror(errno != 0 ? errno : EIO));
   }
   return std::nullopt;
 }
