@@ -16,6 +16,12 @@ constexpr int kExStyleIndex = -20;
 constexpr LONG kLayered = 0x00080000;
 constexpr DWORD kColorKey = 0x00000001;
 
+struct LayeredAttributes {
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+};
+
 struct WindowState {
   LONG exStyle = 0;
   bool hasAttributes = false;
@@ -74,11 +80,13 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, DWORD dw
   return toolkit::core::SetWindowColorKey(ToHandle(hwnd), key) ? 1 : 0;
 }
 
-bool GetLayeredWindowAttributes(HWND hwnd, LayeredAttributes& attributes) {
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* pcrKey, BYTE* pbAlpha, DWORD* pdwFlags) {
   const WindowState* state = Find(hwnd, false);
-  if (state == nullptr || !state->hasAttributes) return false;
-  attributes = state->attributes;
-  return true;
+  if (state == nullptr || !state->hasAttributes) return 0;
+  if (pcrKey != nullptr) *pcrKey = state->attributes.key;
+  if (pbAlpha != nullptr) *pbAlpha = state->attributes.alpha;
+  if (pdwFlags != nullptr) *pdwFlags = state->attributes.flags;
+  return 1;
 }
 
 #endif

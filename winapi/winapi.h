@@ -37,13 +37,9 @@ LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);
 // would be blended by `bAlpha` (kept, but not drawn by this stand-in). FALSE for any other window.
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, DWORD dwFlags);
 
-// What the stand-in holds for a window, for tests.
-struct LayeredAttributes {
-  COLORREF key = 0;
-  BYTE alpha = 0;
-  DWORD flags = 0;
-};
-bool GetLayeredWindowAttributes(HWND hwnd, LayeredAttributes& attributes);
+// What the stand-in holds for a window, as user32 reports it (for tests): FALSE for a window
+// that is not layered or was given no attributes.
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* pcrKey, BYTE* pbAlpha, DWORD* pdwFlags);
 
 #endif
 

@@ -102,6 +102,7 @@ void FakePlatform::Reset() {
   hint.reset();
   claim = {};
   askedAsInstance.reset();
+  declared = {};
   screen = workArea = {0, 0, 1280, 1024};
   monitors.clear();
 }

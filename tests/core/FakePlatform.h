@@ -82,6 +82,8 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
  public:
   static FakePlatform& Get();
 
+  // Nothing but what the core needs; a test sets what it would have.
+  [[nodiscard]] toolkit::backend::Capabilities Declared() const override { return declared; }
   void Run() override {}
   void Quit() override { ++quits; }
   std::unique_ptr<toolkit::backend::NativeWindow> NewWindow(
@@ -134,6 +136,7 @@ class FakePlatform final : public toolkit::backend::NativeApplication {
   TRect hintArea;
   toolkit::backend::InstanceClaim claim;
   std::optional<std::string> askedAsInstance;
+  toolkit::backend::Capabilities declared;
 
  private:
   long long now_ = 0;

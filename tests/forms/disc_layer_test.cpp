@@ -10,6 +10,7 @@
 #include "shell/shell.h"
 #include "support/GameFixture.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/core/Backend.h"
 #include "winapi/winapi.h"
 
 namespace {
@@ -28,8 +29,8 @@ struct Shape {
   friend bool operator==(const Shape&, const Shape&) = default;
 };
 
-// What the window system holds for a layered window: user32's own record on Windows, the
-// stand-in's elsewhere.
+// What the window system holds for a layered window: user32's own record where the window calls
+// are the system's, the stand-in's elsewhere.
 struct Layering {
   COLORREF key = 0;
   BYTE alpha = 0;
@@ -37,14 +38,7 @@ struct Layering {
 };
 
 bool LayeringOf(HWND hwnd, Layering& layering) {
-#ifdef _WIN32
-  return GetLayeredWindowAttributes(hwnd, &layering.key, &layering.alpha, &layering.flags) != FALSE;
-#else
-  LayeredAttributes attributes;
-  if (!GetLayeredWindowAttributes(hwnd, attributes)) return false;
-  layering = {attributes.key, attributes.alpha, attributes.flags};
-  return true;
-#endif
+  return GetLayeredWindowAttributes(hwnd, &layering.key, &layering.alpha, &layering.flags) != 0;
 }
 
 class DiscLayerTest : public GameTest {
@@ -81,11 +75,11 @@ TEST_F(DiscLayerTest, OnlyTheLowByteOfTheAlphaIsPassedOnAndTheKeyFollowsTheCall)
   shell::SETTRANSLUCENT(hwnd, 0x005FC068, 0x1234);  // the disc's own green as the key
   Layering attributes;
   ASSERT_TRUE(LayeringOf(hwnd, attributes));
-#ifndef _WIN32
   // user32 keeps the alpha of a window it blends (LWA_ALPHA) and reports none for one keyed by
   // its colour alone; the stand-in keeps what it was given.
-  EXPECT_EQ(attributes.alpha, 0x34);
-#endif
+  if (!toolkit::backend::Platform().Declared().systemWindowCalls) {
+    EXPECT_EQ(attributes.alpha, 0x34);
+  }
   EXPECT_EQ(attributes.key, 0x005FC068U);
   const Shape shape = ShapeOf(Board());
   EXPECT_FALSE(shape.contains({208, 150})) << "the green disc is keyed out now";

@@ -85,44 +85,38 @@ TControl* TopmostAt(const TForm& form, TPoint client) {
   return nullptr;
 }
 
-#ifdef __EMSCRIPTEN__
-// A page's wasm has no threads (they would take SharedArrayBuffer and a cross-origin isolated
-// page): a hung run there ends at the time limit of the page's runner (web_run), which says where
-// the page stood; the seed was printed at the start.
-class Watchdog {
- public:
-  Watchdog(std::uint64_t /*seed*/, std::chrono::seconds /*limit*/) {}
-  void Tick(std::uint64_t /*event*/) {}
-};
-#else
 // Aborts the run, seed in hand, when the game stops answering: a hung modal loop would otherwise
-// only end at the test runner's time-out, with nothing to replay.
+// only end at the test runner's time-out, with nothing to replay. Where the test program has no
+// threads (a page's wasm: they would take SharedArrayBuffer and a cross-origin isolated page) a
+// hung run ends at the time limit of the program's runner (web_run), which says where the page
+// stood; the seed was printed at the start.
 class Watchdog {
  public:
-  Watchdog(std::uint64_t seed, std::chrono::seconds limit)
-      : thread_([this, seed, limit] {
-          std::unique_lock lock(mutex_);
-          std::uint64_t last = progress_.load();
-          while (!done_) {
-            if (wake_.wait_for(lock, limit, [this] { return done_; })) return;
-            const std::uint64_t now = progress_.load();
-            if (now == last) {
-              std::fprintf(stderr, "storm: no progress for %llds at event %llu, seed %llu\n",
-                           static_cast<long long>(limit.count()),
-                           static_cast<unsigned long long>(now),
-                           static_cast<unsigned long long>(seed));
-              std::abort();
-            }
-            last = now;
-          }
-        }) {}
+  Watchdog(std::uint64_t seed, std::chrono::seconds limit) {
+    if (!Driver().Facts().threads) return;
+    thread_ = std::thread([this, seed, limit] {
+      std::unique_lock lock(mutex_);
+      std::uint64_t last = progress_.load();
+      while (!done_) {
+        if (wake_.wait_for(lock, limit, [this] { return done_; })) return;
+        const std::uint64_t now = progress_.load();
+        if (now == last) {
+          std::fprintf(stderr, "storm: no progress for %llds at event %llu, seed %llu\n",
+                       static_cast<long long>(limit.count()), static_cast<unsigned long long>(now),
+                       static_cast<unsigned long long>(seed));
+          std::abort();
+        }
+        last = now;
+      }
+    });
+  }
   ~Watchdog() {
     {
       std::lock_guard lock(mutex_);
       done_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   Watchdog(const Watchdog&) = delete;
   Watchdog& operator=(const Watchdog&) = delete;
@@ -135,7 +129,6 @@ class Watchdog {
   bool done_ = false;
   std::thread thread_;
 };
-#endif
 
 class StormTest : public GameTest {
  protected:
@@ -653,12 +646,12 @@ class StormTest : public GameTest {
     Move(w, p, mods);
   }
 
-  // Whether a press at a client point of window `w`, no button held, reaches that window. The
-  // web's driver finds the window at the point as the browser does: a see-through pixel is not
-  // the window's, and the pattern disc lies above the board. The other drivers hand the press to
-  // the window itself.
-  bool TakesPress([[maybe_unused]] int w, [[maybe_unused]] TPoint client) {
-#ifdef __EMSCRIPTEN__
+  // Whether a press at a client point of window `w`, no button held, reaches that window. Where
+  // the driver finds the window at the point as the platform does (a browser's hit test), a
+  // see-through pixel is not the window's, and the pattern disc lies above the board; the other
+  // drivers hand the press to the window itself.
+  bool TakesPress(int w, TPoint client) {
+    if (!Driver().Facts().pressesFindTheirWindow) return true;
     const auto shown = [](TForm& form, TPoint at) {
       const std::vector<TRect> shape = Driver().Shape(form);
       return std::any_of(shape.begin(), shape.end(),
@@ -667,9 +660,6 @@ class StormTest : public GameTest {
     if (!shown(FormOf(w), client)) return false;
     return w != 0 || !Pattern().GetVisible() ||
            !shown(Pattern(), Global(Board(), client) - Driver().NativeFramePosition(Pattern()));
-#else
-    return true;
-#endif
   }
 
   // The board dragged off the screen: the player brings it back to the screen's top-left first.
@@ -753,25 +743,24 @@ struct StormLength {
   }
 };
 
+// Where every event takes the long way round (through Wine's X server and window manager, or a
+// browser's hit test and script) the driver says how long a storm may take: games of a fixed
+// length are played one after the other until that time has passed, and a slower machine plays
+// fewer of the same games. In a given time more and shorter games cross from the first stage to
+// the second more often than fewer and longer ones. A length that is given is played whole, for
+// a replay.
 StormLength PlannedStorm() {
   StormLength length;
   length.total = EnvNumber("LAMPENRING_STORM_EVENTS", 100000);
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
-  // The Windows build runs under Wine here, where every event goes through the X server and the
-  // window manager and back: the whole storm takes two minutes on one machine and eleven on
-  // another; the page's events go through the browser's hit test and its script, some ten times
-  // slower than Qt's. So these play games of a fixed length one after the other until a minute
-  // and a half has passed: a slower machine plays fewer of the same games. Six in ten games of
-  // this length reach the pattern stage and its messages, and in a given time more and shorter
-  // games cross from the first stage to the second more often than fewer and longer ones. A
-  // length that is given is played whole, for a replay.
-  length.perGame = 2500;
+  const toolkit::testing::TestFacts facts = Driver().Facts();
+  if (facts.stormGameEvents == 0) {
+    length.games = 16;
+    return length;
+  }
+  length.perGame = facts.stormGameEvents;
   length.games = (length.total + length.perGame - 1) / length.perGame;
   const char* given = std::getenv("LAMPENRING_STORM_EVENTS");
-  if (given == nullptr || *given == '\0') length.limit = std::chrono::seconds(90);
-#else
-  length.games = 16;
-#endif
+  if (given == nullptr || *given == '\0') length.limit = facts.stormTime;
   return length;
 }
 

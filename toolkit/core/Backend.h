@@ -185,6 +185,32 @@ struct InstanceClaim {
   std::string why;
 };
 
+// What a back end can do of what the game and the toolkit ask of it, as it declares it. What it
+// cannot, it emulates within its own bounds (a page's "screen" is its viewport, its windows stay
+// on top of the page's other windows) or leaves out, and says so here: the core, the tests and
+// docs/BACKENDS.md ask this, never which platform the program was compiled for.
+struct Capabilities {
+  // Window positions are the desktop's own, shared with other programs' windows; else they are
+  // the back end's (a page's viewport), seen by nobody else.
+  bool desktopPositions = false;
+  // StayOnTop keeps a window above other programs' windows too; else above the program's own.
+  bool aboveOtherPrograms = false;
+  // Another program can close, hide or raise a window (a window manager, xdotool, a second
+  // start): WindowEvents::CloseRequested may come from outside.
+  bool outsideControl = false;
+  // ActivateRunningInstance can find a run already there and bring it forward; else each run
+  // (each page, each tab) is a game of its own and the claim is always ThisRun.
+  bool singleInstance = false;
+  // Tell() can write to a console or terminal the program was started from; else its words go
+  // to where the platform keeps them (a page's console, a message box).
+  bool console = false;
+  // Screen readers hear the forms (AccessibleChanged, Announce, ReaderPress).
+  bool screenReaders = false;
+  // The discs' window calls (winapi/) are the platform's own (user32), not our stand-in: they
+  // report what the system keeps, which may be less than they were given.
+  bool systemWindowCalls = false;
+};
+
 // How long a later start waits for the running program's answer: a program still starting on a
 // loaded machine is through with it well within this, and a player who started it again waits
 // this long at most, for a program that does not answer, before the start becomes one of its
@@ -194,6 +220,8 @@ inline constexpr int kRunningAnswerMs = 5000;
 class NativeApplication {
  public:
   virtual ~NativeApplication() = default;
+  // What this back end can do; the same for the program's whole life.
+  [[nodiscard]] virtual Capabilities Declared() const = 0;
   // Runs the event loop until Quit.
   virtual void Run() = 0;
   virtual void Quit() = 0;

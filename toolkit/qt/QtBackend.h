@@ -2,6 +2,16 @@
 // SPDX-License-Identifier: MIT
 // The Qt back end's own declarations, shared by its files and its test driver. Nothing outside
 // toolkit/qt/ includes this header.
+//
+// Implemented features (docs/BACKENDS.md):
+//  [x] Windows: Qt widgets on X11 (XWayland in a Wayland session), frames where the window
+//      manager puts them; borderless, stay-on-top, the colour key as an X11 SHAPE from pixels.
+//  [x] The event loop: Qt's, deferred calls as QTimers; modal messages (QMessageBox) and hints.
+//  [x] High DPI: a whole factor from Xft.dpi and Qt's settings, fitted to the screen.
+//  [x] Screen readers: AT-SPI through Qt's accessibility, announcements as notifications.
+//  [x] One game per user and display: an X selection (OneGame.cpp); a console for Tell.
+//  [x] Monitors: Qt's screens (RandR's monitors, Xinerama's heads).
+//  [ ] Wayland itself: positions, drags, stay-on-top and shapes need X11.
 #pragma once
 
 #include <QFont>

@@ -134,6 +134,17 @@ class QtApplication final : public backend::NativeApplication {
   }
   void Cancel(int call) override { calls_.erase(call); }
 
+  // An X11 desktop: its window manager and other clients see and handle the windows.
+  [[nodiscard]] backend::Capabilities Declared() const override {
+    backend::Capabilities can;
+    can.desktopPositions = true;
+    can.aboveOtherPrograms = true;
+    can.outsideControl = true;
+    can.singleInstance = true;
+    can.console = true;
+    can.screenReaders = true;
+    return can;
+  }
   backend::InstanceClaim ActivateRunningInstance(const std::string& name) override {
     return X11ClaimTheOneGame(name, BringForward);
   }

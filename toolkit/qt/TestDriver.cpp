@@ -16,6 +16,7 @@
 #include "QtBackend.h"
 #include "X11.h"
 #include "toolkit/testing/Driver.h"
+#include "toolkit/testing/LinuxMemory.h"
 
 namespace toolkit::qt {
 
@@ -250,6 +251,9 @@ class QtDriver final : public testing::Driver {
     const QFontInfo info(FontFor(font));
     return {info.family().toStdString(), info.pixelSize(), info.bold()};
   }
+
+  bool ResetPeakMemory() override { return testing::ResetLinuxPeakMemory(); }
+  long PeakMemoryKiB() override { return testing::LinuxPeakMemoryKiB(); }
 
  private:
   void Send(QWindow* window, QPoint local, const testing::MouseInput& input) {

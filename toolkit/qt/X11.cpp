@@ -12,7 +12,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#ifdef LAMPENRING_HAVE_XCB
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -25,11 +24,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#endif
 
 namespace toolkit::qt {
-
-#ifdef LAMPENRING_HAVE_XCB
 
 namespace {
 
@@ -564,49 +560,5 @@ void X11DrawsItsOwnFrame(QWidget& window) {
                       none.data());
   xcb_flush(connection);
 }
-
-#else
-
-bool SetX11StayOnTop(QWidget& /*window*/, bool /*on*/) {
-  return false;
-}
-
-std::optional<QPoint> X11FramePosition(const QWidget& /*window*/) {
-  return std::nullopt;
-}
-
-std::optional<QRect> X11VisibleFrame(const QWidget& /*window*/) {
-  return std::nullopt;
-}
-
-bool X11WindowManagerRunning() {
-  return false;
-}
-
-std::optional<QMargins> X11FrameExtents(const QWidget& /*window*/) {
-  return std::nullopt;
-}
-
-std::optional<QMargins> X11RequestFrameExtents(QWidget& /*window*/) {
-  return std::nullopt;
-}
-
-void X11MoveClient(QWidget& /*window*/, QPoint /*topLeft*/) {}
-
-void X11DrawsItsOwnFrame(QWidget& /*window*/) {}
-
-void X11LeaveOutOfTaskbars(QWidget& /*window*/) {}
-
-void X11Activate(QWidget& /*window*/) {}
-
-void X11OfferOnlyMoveAndClose(QWidget& /*window*/) {}
-
-class X11Watch::Filter {};
-X11Watch::X11Watch(QWidget& /*window*/, std::function<void()> /*lost*/) {}
-X11Watch::~X11Watch() = default;
-
-void WatchConfigureNotifications(void (* /*seen*/)(std::uintptr_t window)) {}
-
-#endif
 
 }  // namespace toolkit::qt

@@ -62,6 +62,25 @@ struct OpenMessage {
 
 enum class CloseBy { Return, Escape, OkButton, WindowClose };
 
+// What runs of the tests on this back end are like, where a test must fit itself to them rather
+// than ask which platform it is on.
+struct TestFacts {
+  // How many patterns a long play solves (LAMPENRING_LONGPLAY_PATTERNS overrides it): fewer where
+  // each message takes the window system a while to show.
+  long longPlayPatterns = 10000;
+  // Where every event of a storm of random input takes the long way round, the storm plays games
+  // of this many events one after the other until `stormTime` has passed; 0: the whole storm
+  // in 16 games, whatever it takes.
+  std::uint64_t stormGameEvents = 0;
+  std::chrono::seconds stormTime{0};
+  // The test program may start threads of its own (a watchdog).
+  bool threads = true;
+  // A press at a point of a window goes to the window the platform finds there, as a browser's
+  // hit test does (a see-through pixel is not the window's, a window above takes it), rather
+  // than to the window itself.
+  bool pressesFindTheirWindow = false;
+};
+
 // The face a stored font is painted in.
 struct ResolvedFont {
   std::string family;
@@ -114,6 +133,14 @@ class Driver {
   // The text of the hint window shown now, if one is.
   [[nodiscard]] virtual std::optional<std::string> ShownHint() = 0;
   [[nodiscard]] virtual ResolvedFont Resolve(const TFontSpec& font) = 0;
+
+  [[nodiscard]] virtual TestFacts Facts() const { return {}; }
+  // The memory the program holds at its peak, for a long play to tell growth from noise: the
+  // peak starts afresh at ResetPeakMemory (false where it cannot); a platform that keeps no peak
+  // that can be reset takes the largest of what each SampleMemory saw. In KiB, -1 if unknown.
+  virtual bool ResetPeakMemory() = 0;
+  virtual void SampleMemory() {}
+  [[nodiscard]] virtual long PeakMemoryKiB() = 0;
 
   // -- shorthands -------------------------------------------------------------------------------
   void Press(TForm& form, TPoint client, Button button = Button::Left, int msLater = 1000) {

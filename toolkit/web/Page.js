@@ -363,7 +363,6 @@ var LibraryLampenring = {
     var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w.pw * w.ph * 4), w.pw,
                              w.ph);
     w.context.putImageData(data, 0, 0, x, y, width, height);
-    window.lampenringLastPaint = performance.now();
     if (!LR.firstPut) {
       LR.firstPut = performance.now();
       window.lampenringFirstPaint = LR.firstPut;

@@ -224,6 +224,32 @@ class WebDriver final : public testing::Driver {
     return {loaded ? "Liberation Sans" : "", core::FontPixelHeight(font), font.Bold};
   }
 
+  // Each message takes the page some 8 ms, and each event goes through the browser's hit test
+  // and its script, some ten times slower than Qt's: a shorter long play, and a storm of games
+  // of 2500 events (six in ten reach the pattern stage and its messages) for a minute and a
+  // half. A page's wasm has no threads: they would take SharedArrayBuffer and a cross-origin
+  // isolated page.
+  [[nodiscard]] testing::TestFacts Facts() const override {
+    testing::TestFacts facts;
+    facts.longPlayPatterns = 2000;
+    facts.stormGameEvents = 2500;
+    facts.stormTime = std::chrono::seconds(90);
+    facts.threads = false;
+    facts.pressesFindTheirWindow = true;
+    return facts;
+  }
+
+  // The wasm's memory only ever grows: its size is its peak, in pages of 64 KiB.
+  bool ResetPeakMemory() override {
+    peak_ = 0;
+    SampleMemory();
+    return peak_ > 0;
+  }
+  void SampleMemory() override {
+    peak_ = std::max(peak_, static_cast<long>(__builtin_wasm_memory_size(0) * 64));
+  }
+  long PeakMemoryKiB() override { return peak_; }
+
  private:
   // A browser's input events are tasks of its event loop, with the page's other tasks between
   // them; a test that sends thousands in a row leaves the page (and whoever reads its log) a turn
@@ -238,6 +264,7 @@ class WebDriver final : public testing::Driver {
   std::chrono::steady_clock::time_point turn_ = std::chrono::steady_clock::now();
 
   TPoint pointer_{-1, -1};
+  long peak_ = 0;
 };
 
 }  // namespace

@@ -4,6 +4,15 @@
 // toolkit/web/ includes this header. The page's side of it is Page.js: the canvases, the
 // <dialog>, the hint, the queue of the page's events; the functions declared here at the end are
 // its own.
+//
+// Implemented features (docs/BACKENDS.md):
+//  [x] Windows: a canvas each, placed and stacked in the page; the colour key as a clip path.
+//  [x] The event loop: the page's, the game's blocking calls suspended by Asyncify at the two
+//      waits of Page.js; modal messages as a <dialog>, hints as an element.
+//  [x] High DPI: any scale, every shape and letter drawn anew at the device's resolution.
+//  [x] Screen readers: the page's own elements and a polite live region.
+//  [ ] The desktop: its "screen" is the viewport, its windows are on top of the page's own
+//      alone, no other program reaches them, every tab is a game of its own, no console.
 #pragma once
 
 #include <cstdint>
@@ -199,8 +208,14 @@ class WebApplication final : public backend::NativeApplication {
     return calls_.Add(ms, std::move(call));
   }
   void Cancel(int call) override { calls_.Cancel(call); }
-  // A page is a game of its own: another tab is another game.
-  // Each page is a game of its own.
+  // A page: its viewport is the screen, its windows are above the page's own alone, and no
+  // other program reaches them; another tab is another game; what Tell says goes to the page's
+  // console. Readers hear the page's own elements.
+  [[nodiscard]] backend::Capabilities Declared() const override {
+    backend::Capabilities can;
+    can.screenReaders = true;
+    return can;
+  }
   backend::InstanceClaim ActivateRunningInstance(const std::string& /*name*/) override {
     return {};
   }

@@ -16,6 +16,8 @@
 #include "Win32Backend.h"
 #include "toolkit/core/KeyShape.h"
 #include "toolkit/testing/Driver.h"
+// After windows.h (Win32Backend.h).
+#include <psapi.h>
 
 namespace toolkit::win32 {
 
@@ -369,6 +371,33 @@ class Win32Driver final : public testing::Driver {
             metrics.tmWeight >= FW_BOLD};
   }
 
+  // The tests run under Wine, where every event goes through the X server and the window
+  // manager and back, and each message takes some 15 ms to show: a shorter long play, and a
+  // storm (two minutes on one machine, eleven on another when whole) of games of 2500 events
+  // (six in ten reach the pattern stage and its messages) for a minute and a half.
+  [[nodiscard]] testing::TestFacts Facts() const override {
+    testing::TestFacts facts;
+    facts.longPlayPatterns = 2000;
+    facts.stormGameEvents = 2500;
+    facts.stormTime = std::chrono::seconds(90);
+    return facts;
+  }
+
+  // Windows keeps a peak that cannot be reset: the largest working set seen at each sample
+  // stands in for it.
+  bool ResetPeakMemory() override {
+    peak_ = 0;
+    SampleMemory();
+    return peak_ > 0;
+  }
+  void SampleMemory() override {
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) != FALSE) {
+      peak_ = std::max(peak_, static_cast<long>(counters.WorkingSetSize / 1024));
+    }
+  }
+  long PeakMemoryKiB() override { return peak_; }
+
  private:
   struct LastPress {
     HWND window;
@@ -475,6 +504,7 @@ class Win32Driver final : public testing::Driver {
   TShiftState modifiers_ = 0;
   long long clock_ = 0;
   std::optional<LastPress> last_press_;
+  long peak_ = 0;
 };
 
 }  // namespace

@@ -2,6 +2,15 @@
 // SPDX-License-Identifier: MIT
 // The Win32 back end's own declarations, shared by its files and its test driver. Nothing outside
 // toolkit/win32/ includes this header.
+//
+// Implemented features (docs/BACKENDS.md):
+//  [x] Windows: user32 windows painted from a DIB; layered windows keyed by colour (the discs'
+//      own window calls are user32's); stay-on-top, owned windows off the task bar.
+//  [x] The event loop: the message loop, deferred calls as timers; modal message boxes, hints.
+//  [x] High DPI: per monitor (PerMonitorV2), a whole factor, WM_DPICHANGED.
+//  [x] Screen readers: MSAA (oleacc, loaded when a reader first asks), live-region alerts.
+//  [x] One game per user and session; a console where the program was started from one.
+//  [x] Monitors: EnumDisplayMonitors, a disc's by MonitorFromRect.
 #pragma once
 
 #include <array>

@@ -89,6 +89,18 @@ class Win32Application final : public backend::NativeApplication {
     return calls_.Add(ms, std::move(call));
   }
   void Cancel(int call) override { calls_.Cancel(call); }
+  // A Windows desktop; a console only where the program was started from one (Tell).
+  [[nodiscard]] backend::Capabilities Declared() const override {
+    backend::Capabilities can;
+    can.desktopPositions = true;
+    can.aboveOtherPrograms = true;
+    can.outsideControl = true;
+    can.singleInstance = true;
+    can.console = true;
+    can.screenReaders = true;
+    can.systemWindowCalls = true;
+    return can;
+  }
   backend::InstanceClaim ActivateRunningInstance(const std::string& name) override {
     return ActivateRunning(name);
   }

@@ -5,8 +5,6 @@
 // children as AccessibleChildren lists them, their names, roles, states and places, a press
 // through accDoDefaultAction, the events a reader's hook hears, and an object that outlives its
 // form. Windows only: the other back ends' readers are tested by their own clients.
-#ifdef _WIN32
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -501,5 +499,3 @@ TEST_F(MsaaTest, F6MovesTheForegroundAndTheFocusAndTheNewsIsALiveRegion) {
 }
 
 }  // namespace
-
-#endif

@@ -4,8 +4,6 @@
 // is drawn at that screen's whole factor where Windows suggests, each of the game's pixels a block
 // of the screen's, and it goes on playing in the game's pixels. Windows only: Wine sends no such
 // message (one DPI for every screen), so the test sends it as Windows would.
-#ifdef _WIN32
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -138,5 +136,3 @@ TEST_F(DpiChangeTest, AMoveToAScreenOfAnotherDpiRescalesTheBoardInItsOwnPixels) 
 }
 
 }  // namespace
-
-#endif  // _WIN32
