@@ -389,15 +389,22 @@ TEST_P(ViewportTest, ADiscDraggedPastAnyEdgeStaysInReachAlsoOnceTheViewportTurns
   const auto centre = [&] {
     return Point{static_cast<int>(device_.first / 2), static_cast<int>(device_.second / 2)};
   };
-  // The disc's middle on the screen, and the green of the disc there.
+  // The disc's middle on the screen, and the green of the disc there. The page's canvas may
+  // take its new place and size a frame before the game has painted it there (a turn or a
+  // smaller window), so the green is waited for; a disc that never shows it still fails.
   const auto inSight = [&](const std::string& what) {
     const Point m = middle();
     EXPECT_TRUE(m.x >= 0 && m.y >= 0 && m.x < device_.first && m.y < device_.second)
         << what << ": the disc's middle is off the screen at " << m.x << "," << m.y;
-    const Point seen{std::clamp(m.x, 0, static_cast<int>(device_.first) - 1),
-                     std::clamp(m.y, 0, static_cast<int>(device_.second) - 1)};
-    EXPECT_EQ(Pixel(browser_.Shot(), seen), testing_support::kBoardGreen)
-        << what << ": the disc is not seen at its middle";
+    const auto seenThere = [&] {
+      const Point now = middle();
+      return Pixel(browser_.Shot(), {std::clamp(now.x, 0, static_cast<int>(device_.first) - 1),
+                                     std::clamp(now.y, 0, static_cast<int>(device_.second) - 1)});
+    };
+    EXPECT_TRUE(testing_support::WaitUntil([&] {
+      return seenThere() == testing_support::kBoardGreen;
+    })) << what
+        << ": the disc is not seen at its middle, which shows " << seenThere();
   };
   // Taken hold of at a point of the free disc that is in sight, and carried to the middle of the
   // viewport.
