@@ -9,11 +9,14 @@
 # private X server, openbox, the accessibility bus, and speech-dispatcher's dummy output; under
 # de_DE.UTF-8 where the machine has it (Orca's own words follow the locale; the game's are
 # checked). Every wait ends on a line Orca says, or on the game's end. With --page, the same game
-# on the page, served on 127.0.0.1, in a headed Chromium that speaks to readers.
+# on the page, served on 127.0.0.1, in a headed Chromium that speaks to readers; there Orca's
+# browse mode also reads each disc a line at a time (Down, Up) and by its buttons (B, Shift+B):
+# each lamp a line of its own with its name and state.
 #   orca_test.py LAMPENRING LAYOUT.json
 #   orca_test.py --page SITE LAYOUT.json
 import ctypes
 import functools
+import gettext
 import http.server
 import json
 import os
@@ -50,6 +53,9 @@ class Speech:
     which Python writes a line at a time (a file would get it in blocks of 8 KiB)."""
 
     LINE = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)$")
+    # Orca takes a key for a command of its own (browse mode's Down, B): what it says for the
+    # command comes after this line, what it said for the key before, before it.
+    COMMAND = re.compile(r"^vvvvv CONSUME ATSPI_KEY_PRESSED_EVENT: '(.+?)'")
 
     def __init__(self, log_path):
         self.master, slave = pty.openpty()
@@ -59,6 +65,7 @@ class Speech:
         # opens it by its name only once it is up.
         self.slave = slave
         self.said = []  # (time stamp, words)
+        self.commands = []  # (key, how many lines had been said when Orca took it)
         self.cond = threading.Condition()
         self.log = open(log_path, "w", encoding="utf-8")
         threading.Thread(target=self._read, daemon=True).start()
@@ -77,6 +84,12 @@ class Speech:
             for raw in lines:
                 line = raw.decode("utf-8", "replace").rstrip("\r")
                 self.log.write(line + "\n")
+                command = self.COMMAND.match(line)
+                if command:
+                    with self.cond:
+                        self.commands.append((command.group(1), len(self.said)))
+                        self.cond.notify_all()
+                    continue
                 found = self.LINE.match(line)
                 if not found:
                     continue
@@ -108,6 +121,26 @@ class Speech:
                 if left <= 0:
                     check(False, "Orca said %s; after that it said %s" %
                           (what, [w for _, w in self.said[after:]]))
+                    return None
+                self.cond.wait(left)
+
+    def commands_mark(self):
+        with self.cond:
+            return len(self.commands)
+
+    def wait_for_command(self, key, after, what):
+        """Where Orca's speech stood when it took `key` for a command, the first time from the
+        `after`th command on; None if it never does within PATIENCE."""
+        end = time.monotonic() + PATIENCE
+        with self.cond:
+            while True:
+                for taken, at in self.commands[after:]:
+                    if taken.lower() == key.lower():
+                        return at
+                left = end - time.monotonic()
+                if left <= 0:
+                    check(False, "Orca took %s for a command (%s); it took %s" %
+                          (key, what, [k for k, _ in self.commands[after:]]))
                     return None
                 self.cond.wait(left)
 
@@ -150,6 +183,14 @@ def pattern_of(words):
     if not found:
         return None
     return {int(n) - 1 for n in re.findall(r"Lampe (\d)", found.group(1))}
+
+
+def orca_states(language):
+    """Orca's own words for a toggle button that is pressed and one that is not, in the language
+    it speaks: its catalogue's."""
+    words = gettext.translation("orca", "/usr/share/locale", languages=[language.split(".")[0]],
+                                fallback=True)
+    return words.pgettext("togglebutton", "pressed"), words.pgettext("togglebutton", "not pressed")
 
 
 def german_available():
@@ -243,6 +284,29 @@ def main():
             subprocess.run(["xdotool", "key", name], env=env, check=True)
             return speech.wait_for(wanted, at, what)
 
+        def command(name, wanted, what):
+            """A key Orca takes for a command of its own; what it says for that command."""
+            taken = speech.commands_mark()
+            subprocess.run(["xdotool", "key", name], env=env, check=True)
+            at = speech.wait_for_command(name.split("+")[-1], taken, what)
+            return None if at is None else speech.wait_for(wanted, at, what)
+
+        pressed, not_pressed = orca_states(language)
+
+        def lines(move, lamps, lit, where):
+            """Browse mode's `move` (Down or Up), once for each of `lamps` (0 for Lampe 1), in the
+            order they are reached: each is a line of its own, its name first, then its state."""
+            for lamp in lamps:
+                name = "Lampe %d" % (lamp + 1)
+                line = command(move, lambda w, n=name: w.startswith(n + " "),
+                               "%s of %s as the line after %s" % (name, where, move))
+                if line is None:
+                    return False
+                state = pressed if lamp in lit else not_pressed
+                check(state in line and (lamp not in lit or not_pressed not in line),
+                      "%s of %s said with its state %r: %r" % (name, where, state, line))
+            return True
+
         at = speech.mark()
         if page:
             site = Site(game_path)
@@ -269,6 +333,26 @@ def main():
         speech.wait_for(lambda w: "Schalte mit sieben Klicks alle Lampen an!" in w, at,
                         "the task at the start")
 
+        def browse_board():
+            """From Lampe 1, the board read in browse mode: a line for each lamp, each off, and
+            for each line of the task and for "Ende"; the buttons found by B and Shift+B. The
+            game's focus stays on Lampe 1, which Space then presses."""
+            if not check(wait_until(lambda: lines_apart(group_items(known["boardTitle"]))),
+                         "each of the board's items on a line of its own for AT-SPI: %s" %
+                         group_items(known["boardTitle"])):
+                return False
+            if not lines("Down", range(1, 7), set(), "the board"):
+                return False
+            for words in ("Schalte mit sieben", "Klicks alle Lampen an!", "Ende"):
+                if command("Down", lambda w, t=words: w.startswith(t),
+                           "the line %r after Down" % words) is None:
+                    return False
+            for move, name in (("shift+b", "Lampe 7"), ("shift+b", "Lampe 6"), ("b", "Lampe 7")):
+                if command(move, lambda w, n=name: w.startswith(n + " "),
+                           "%s as the button %s finds" % (name, move)) is None:
+                    return False
+            return True
+
         # The first stage: Tab to each lamp in turn and Space on it. Each lamp is said with its
         # name as Tab reaches it; each press, with the three lamps it switched.
         lit = set()
@@ -277,6 +361,8 @@ def main():
             name = "Lampe %d" % (lamp + 1)
             if key("Tab", lambda w, n=name: w.startswith(n + " "), name + " as Tab reaches it")\
                     is None:
+                return
+            if page and lamp == 0 and not browse_board():
                 return
             before = set(lit)
             lit ^= ring_mask(lamp)
@@ -310,6 +396,10 @@ def main():
         key("Tab", lambda w: w.startswith("Lampe 1 "), "the pattern's Lampe 1")
         key("Tab", lambda w: w.startswith("Lampe 2 "), "the pattern's Lampe 2")
         if page:
+            # Browse mode reads the pattern as a line for each lamp, each with the pattern's state.
+            if not lines("Up", [0], target, "the pattern") or \
+                    not lines("Down", range(1, 7), target, "the pattern"):
+                return
             # Chromium tells Orca of no focus moving back into a group it left: Orca says the
             # key, and Tab below shows where the focus is.
             key("F6", lambda w: w.startswith("F6"), "the key F6")
@@ -413,6 +503,35 @@ def wait_until(condition):
             return True
         time.sleep(0.2)
     return condition()
+
+
+def group_items(title):
+    """The items of Chromium's group `title` as AT-SPI has them: (name, top, height) each, on
+    the screen; None while there is no such group."""
+    import pyatspi
+
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.name != "Chromium":
+            continue
+        group = pyatspi.findDescendant(app, lambda a: a is not None and a.name == title and
+                                       a.getRole() == pyatspi.ROLE_PANEL)
+        if group is None:
+            continue
+        items = []
+        for item in group:
+            box = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            items.append((item.name, box.y, box.height))
+        return items
+    return None
+
+
+def lines_apart(items):
+    """Each item below the one before it, with a height of its own: no two on a line, as a
+    reader's line movement takes them (the board has seven lamps, its task and "Ende")."""
+    if not items or len(items) < 8:
+        return False
+    return all(height > 0 for _, _, height in items) and \
+        all(top >= above + height for (_, above, height), (_, top, _) in zip(items, items[1:]))
 
 
 def page_ended(speech):

@@ -30,6 +30,12 @@ var LibraryLampenring = {
       ['pointerdown', 'pointerup', 'pointermove', 'pointercancel'].forEach(function(type) {
         window.addEventListener(type, track, true);
       });
+      // Keys on no element while a reader's caret holds a window's (LR.kept) are that window's.
+      document.addEventListener('keydown', function(e) {
+        var w = LR.windows[LR.kept];
+        var on = document.activeElement;
+        if (w && (!on || on === document.body)) LR.key(w, e);
+      });
       // The viewport's size, and its device pixel ratio (the browser's zoom, another screen): the
       // program lays the game out again.
       var relayout = function() { LR.push([7, 0, 0, 0, 0, 0, 0, 0]); };
@@ -80,6 +86,7 @@ var LibraryLampenring = {
       style.top = (w.py / ratio) + 'px';
       style.width = (w.pw / ratio) + 'px';
       style.height = (w.ph / ratio) + 'px';
+      LR.follow(w);
       if (!w.shape) {
         style.clipPath = '';
         return;
@@ -93,6 +100,25 @@ var LibraryLampenring = {
         path += 'M' + l + ' ' + t + 'H' + r + 'V' + b + 'H' + l + 'Z';
       }
       style.clipPath = path ? "path('" + path + "')" : 'inset(50%)';
+    },
+    // The window's reader items lie where the window is, so that what a reader shows of them (a
+    // magnifier, a highlight) is the disc.
+    follow: function(w) {
+      w.box.style.left = w.canvas.style.left;
+      w.box.style.top = w.canvas.style.top;
+    },
+    // The window has the keyboard while its canvas or one of its reader items has it.
+    holds: function(w, e) { return !!e && (e === w.canvas || w.box.contains(e)); },
+    // The window whose keys a reader's caret holds while no element has the page's focus.
+    kept: 0,
+    // A key on the window's canvas or one of its elements.
+    key: function(w, e) {
+      var key = {Tab: 1, Enter: 2, Escape: 3, ' ': 4, ArrowLeft: 5, ArrowUp: 6, ArrowRight: 7,
+                 ArrowDown: 8, F6: 9}[e.key] || 0;
+      if (!key) return;
+      // The keys the game takes are its own, not the page's (scrolling, leaving the canvas).
+      e.preventDefault();
+      LR.push([8, w.id, key, e.repeat ? 1 : 0, 0, 0, LR.modifiers(e), 0]);
     },
     // The game pixel of the window's client under the pointer.
     at: function(w, e) {
@@ -115,7 +141,7 @@ var LibraryLampenring = {
         LR.captured = w.id;
         // The keyboard comes with the press, as to a window that is clicked; within the window
         // it stays on the reader's element of the focused control.
-        if (!c.contains(document.activeElement)) c.focus({preventScroll: true});
+        if (!LR.holds(w, document.activeElement)) c.focus({preventScroll: true});
         LR.pointer(w, 1, e);
       });
       c.addEventListener('pointermove', function(e) {
@@ -141,35 +167,45 @@ var LibraryLampenring = {
       c.addEventListener('pointerleave', function() {
         if (LR.captured !== w.id) LR.push([4, w.id, 0, 0, 0, 0, 0, 0]);
       });
-      c.addEventListener('keydown', function(e) {
-        var key = {Tab: 1, Enter: 2, Escape: 3, ' ': 4, ArrowLeft: 5, ArrowUp: 6, ArrowRight: 7,
-                   ArrowDown: 8, F6: 9}[e.key] || 0;
-        if (!key) return;
-        // The keys the game takes are its own, not the page's (scrolling, leaving the canvas).
-        e.preventDefault();
-        LR.push([8, w.id, key, e.repeat ? 1 : 0, 0, 0, LR.modifiers(e), 0]);
-      });
-      // The window has the keyboard while the canvas or one of its reader elements has it
-      // (their keys reach the listener above); a move between them is no change.
-      c.addEventListener('focusin', function(e) {
-        if (e.target !== c && e.target !== w.focused) {
-          // A reader put the focus on another control than the game's: the game's focus is
-          // what the keys act on, so the page's goes back to it.
-          (w.focused || c).focus({preventScroll: true});
-        }
-        if (!c.contains(e.relatedTarget)) LR.push([9, w.id, 1, 0, 0, 0, 0, 0]);
-      });
-      c.addEventListener('focusout', function(e) {
-        if (!c.contains(e.relatedTarget)) LR.push([9, w.id, 0, 0, 0, 0, 0, 0]);
+      // The keys on the canvas and on its reader items alike are the window's; a move of the
+      // focus between them is no change.
+      [c, w.box].forEach(function(target) {
+        target.addEventListener('keydown', function(e) { LR.key(w, e); });
+        target.addEventListener('focusin', function(e) {
+          if (e.target !== c && e.target !== w.focused) {
+            // A reader put the focus on another control than the game's: the game's focus is
+            // what the keys act on, so the page's goes back to it.
+            (w.focused || c).focus({preventScroll: true});
+          }
+          // The window a reader's caret held loses the keyboard only now, to this one.
+          var kept = LR.kept === w.id;
+          if (LR.kept && !kept) LR.push([9, LR.kept, 0, 0, 0, 0, 0, 0]);
+          LR.kept = 0;
+          if (!kept && !LR.holds(w, e.relatedTarget)) LR.push([9, w.id, 1, 0, 0, 0, 0, 0]);
+        });
+        target.addEventListener('focusout', function(e) {
+          if (LR.holds(w, e.relatedTarget)) return;
+          // A reader's caret put on the discs' items (browse mode reading them) takes the
+          // page's focus off every element: the keys stay with this window, as if it had them.
+          var caret = document.getSelection();
+          var at = !e.relatedTarget && caret && caret.anchorNode;
+          if (at && (at.nodeType === 1 ? at : at.parentElement).closest('.lampenring-reader')) {
+            LR.kept = w.id;
+            return;
+          }
+          LR.push([9, w.id, 0, 0, 0, 0, 0, 0]);
+        });
       });
       // The page's own meanings of the buttons (a menu, scrolling, going back) are not the game's.
       ['contextmenu', 'mousedown', 'mouseup', 'auxclick', 'dragstart', 'selectstart']
           .forEach(function(type) { c.addEventListener(type, function(e) { e.preventDefault(); }); });
     },
-    // The form as a screen reader finds it: the canvas a group under the window's name, and
-    // inside it (the canvas's fallback content, which is never drawn and never hit) an element
-    // for each of the form's reader items: a lamp a toggle button whose pressed state is its
-    // light, one only shown the same but disabled, a button, a paragraph of text.
+    // The form as a screen reader finds it: the canvas a group under the window's name, which
+    // owns an element for each of the form's reader items: a lamp a toggle button whose pressed
+    // state is its light, one only shown the same but disabled, a button, a paragraph of text.
+    // They lie in a box of their own beside the canvas, each a line of its own, never drawn and
+    // never hit: inside the canvas (its fallback content) they would have no layout, and a
+    // reader's browse mode would find them all on one line at no place.
     reader: function(w, name, lines) {
       var c = w.canvas;
       c.setAttribute('aria-label', name);
@@ -186,15 +222,16 @@ var LibraryLampenring = {
         var e = w.items[key];
         if (!e || e.dataset.role !== role) {
           if (e) drop(e);
-          e = document.createElement(role === 'text' ? 'p' : 'button');
+          // Not a <button>, which anything could focus: only the control with the game's focus
+          // takes the page's (below), so a reader that reads the others (browse mode's lines,
+          // its buttons) leaves the keys where the game has them, and has no focus taken back.
+          e = document.createElement(role === 'text' ? 'p' : 'div');
           e.dataset.role = role;
+          e.id = 'lampenring-item-' + w.id + '-' + key;
           if (role !== 'text') {
-            e.type = 'button';
-            // Out of the page's tab order: the game's own keys move its focus.
-            e.tabIndex = -1;
+            e.setAttribute('role', 'button');
             if (role === 'indicator') e.setAttribute('aria-disabled', 'true');
-            // A reader's press (its default action is a click): as Space on the control. Keys on
-            // the element are the canvas's, which takes them before they become a click.
+            // A reader's press (its default action is a click): as Space on the control.
             if (role !== 'indicator') {
               e.addEventListener('click', function(event) {
                 event.preventDefault();
@@ -208,9 +245,13 @@ var LibraryLampenring = {
         if (role === 'toggle' || role === 'indicator') {
           e.setAttribute('aria-pressed', pressed ? 'true' : 'false');
         }
-        if (c.children[index] !== e) c.insertBefore(e, c.children[index] || null);
+        if (w.box.children[index] !== e) w.box.insertBefore(e, w.box.children[index] || null);
         kept[key] = true;
-        if (f[3] === '1') focused = e;
+        if (f[3] === '1') {
+          focused = e;
+          // Out of the page's tab order: the game's own keys move its focus.
+          e.tabIndex = -1;
+        }
       });
       for (var key in w.items) {
         if (kept[key]) continue;
@@ -218,10 +259,19 @@ var LibraryLampenring = {
         delete w.items[key];
       }
       w.focused = focused;
+      // The group's items in the game's order, for a reader.
+      var owned = Array.prototype.map.call(w.box.children, function(e) { return e.id; }).join(' ');
+      if (c.getAttribute('aria-owns') !== owned) c.setAttribute('aria-owns', owned);
       // The page's focus follows the game's, so that a reader says where the keys are.
-      if (c.contains(document.activeElement)) {
+      if (LR.holds(w, document.activeElement) || LR.kept === w.id) {
         var target = focused || c;
         if (document.activeElement !== target) target.focus({preventScroll: true});
+      }
+      // Only once the focus has gone on: an element that has it and can no longer take it would
+      // leave the page without it. While no control has the game's focus (a message has the
+      // game), the last one keeps its place, where the message gives the keyboard back.
+      for (var other in w.items) {
+        if (focused && w.items[other] !== focused) w.items[other].removeAttribute('tabindex');
       }
     },
     context: function() {
@@ -282,18 +332,24 @@ var LibraryLampenring = {
     c.hidden = true;
     c.setAttribute('role', 'group');
     c.tabIndex = 0;
+    // Its reader items' box (LR.reader).
+    var box = document.createElement('div');
+    box.className = 'lampenring-reader';
+    box.hidden = true;
     // Its client in the game's pixels (w, h); its canvas's place and size in the device's.
     var w = {id: id, canvas: c, context: c.getContext('2d'), w: 0, h: 0, px: 0, py: 0, pw: 0,
-             ph: 0, shape: null, items: {}, focused: null};
+             ph: 0, shape: null, items: {}, focused: null, box: box};
     LR.windows[id] = w;
     LR.listen(w);
     document.body.appendChild(c);
+    document.body.appendChild(box);
   },
   lr_window_delete__deps: ['$LR'],
   lr_window_delete: function(id) {
     var w = LR.windows[id];
     if (!w) return;
     w.canvas.remove();
+    w.box.remove();
     delete LR.windows[id];
   },
   lr_window_size__deps: ['$LR'],
@@ -315,13 +371,17 @@ var LibraryLampenring = {
     var ratio = LR.ratio();
     w.canvas.style.left = (x / ratio) + 'px';
     w.canvas.style.top = (y / ratio) + 'px';
+    LR.follow(w);
   },
   lr_window_visible__deps: ['$LR'],
   lr_window_visible: function(id, visible) {
     var c = LR.windows[id].canvas;
     c.hidden = !visible;
+    LR.windows[id].box.hidden = !visible;
     // The first window shown has the keyboard; one shown later leaves it where it is.
-    if (visible && (!document.activeElement || document.activeElement === document.body)) {
+    // A reader's caret that holds another window's keys (LR.kept) leaves them there, too.
+    var none = !document.activeElement || document.activeElement === document.body;
+    if (visible && none && !LR.kept) {
       c.focus({preventScroll: true});
     }
   },

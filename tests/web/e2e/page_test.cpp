@@ -290,7 +290,9 @@ TEST(PageLanguageTest, ThePageSpeaksTheLanguageTheGameChose) {
         << "the loading line the first disc took away";
     // The board's items as a reader finds them: its lamps, then "Ende".
     const nlohmann::json names = browser.Run(
-        "return [...document.querySelector('canvas.lampenring-form').querySelectorAll('button')]"
+        "return document.querySelector('canvas.lampenring-form').getAttribute('aria-owns')"
+        ".split(' ').map(id => document.getElementById(id))"
+        ".filter(e => e.getAttribute('role') === 'button')"
         ".map(b => b.textContent);");
     ASSERT_EQ(names.size(), 8U) << names.dump();
     EXPECT_EQ(names[0], Text("Lampe 1", c.language));
@@ -308,7 +310,9 @@ TEST(PageLanguageTest, ThePageSpeaksTheLanguageTheGameChose) {
                     .get<bool>());
     // "Ende" by a reader: the page says the game is over, and offers another.
     browser.Run(
-        "document.querySelector('canvas.lampenring-form').querySelectorAll('button')[7]"
+        "document.querySelector('canvas.lampenring-form').getAttribute('aria-owns').split(' ')"
+        ".map(id => document.getElementById(id))"
+        ".filter(e => e.getAttribute('role') === 'button')[7]"
         ".click();");
     EXPECT_EQ(browser.WaitFor("const e = document.getElementById('lampenring-ended');"
                               "return e && !e.hidden ? e.querySelector('p').textContent : 0;"),

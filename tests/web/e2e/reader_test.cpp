@@ -39,6 +39,7 @@ struct Node {
   std::optional<bool> pressed;
   bool disabled = false;
   bool focused = false;
+  bool focusable = false;
   int dom = 0;  // its backend DOM node, for a press
   std::vector<std::string> children;
   std::string id;
@@ -87,6 +88,7 @@ class ReaderTest : public ::testing::TestWithParam<const char*> {
         if (what == "pressed") node.pressed = Tristate(value);
         if (what == "disabled") node.disabled = value == true;
         if (what == "focused") node.focused = value == true;
+        if (what == "focusable") node.focusable = value == true;
       }
       tree.push_back(node);
     }
@@ -300,8 +302,7 @@ TEST_P(ReaderTest, QuickPressesOfAReaderAreEachCarriedOutInOrder) {
 }
 
 // The keys play as before while the page's focus is on a reader's element, and the focus a
-// reader is told of is the game's: it follows the game's, and goes back to it when a reader puts
-// it elsewhere.
+// reader is told of is the game's: it follows the game's, and a reader cannot put it elsewhere.
 TEST_P(ReaderTest, TheFocusAReaderIsToldOfIsTheGamesAndKeysStillPlay) {
   const auto focused = [&](const std::vector<Node>& items) {
     std::string name;
@@ -322,11 +323,19 @@ TEST_P(ReaderTest, TheFocusAReaderIsToldOfIsTheGamesAndKeysStillPlay) {
   EXPECT_EQ(focused(board), "Lampe 2") << "the arrow key moves it on";
   EXPECT_EQ(browser_.Run("return document.activeElement.textContent;"), "Lampe 2");
 
-  // A reader puts the page's focus on Lampe 5: it goes back to the game's.
+  // A reader that reads Lampe 5 (its browse mode moving there) cannot take the focus with it:
+  // only the control with the game's focus takes the page's, and it stays there.
   const std::vector<Node> lamps = Lamps(board);
   ASSERT_EQ(lamps.size(), 7U);
-  browser_.DevTools("DOM.focus", {{"backendNodeId", lamps[4].dom}});
+  const nlohmann::json fifth =
+      browser_.DevTools("DOM.resolveNode", {{"backendNodeId", lamps[4].dom}})["object"];
+  browser_.DevTools(
+      "Runtime.callFunctionOn",
+      {{"objectId", fifth["objectId"]}, {"functionDeclaration", "function() { this.focus(); }"}});
   EXPECT_EQ(browser_.Run("return document.activeElement.textContent;"), "Lampe 2");
+  for (const Node& lamp : Lamps(Window(testing_support::kBoardTitle).value_or(board))) {
+    EXPECT_EQ(lamp.focusable, lamp.name == "Lampe 2") << lamp.name;
+  }
 
   // Space on the element presses the game's focused lamp, once.
   browser_.Key(" ");

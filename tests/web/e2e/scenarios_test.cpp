@@ -195,8 +195,9 @@ class BrowserScreen final : public Screen {
   bool HasKeyboard(Window window) override {
     return browser_
         .Run(std::string(kElement) +
-                 "const e = element(arguments[0]); return !!e && "
-                 "e.contains(document.activeElement);",
+                 "const e = element(arguments[0]); const a = document.activeElement;"
+                 "return !!e && !!a && (e.contains(a) ||"
+                 " (e.getAttribute('aria-owns') || '').split(' ').includes(a.id));",
              {window})
         .get<bool>();
   }

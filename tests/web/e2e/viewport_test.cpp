@@ -536,7 +536,9 @@ TEST(InSightTest, KeysAndAScreenReaderReachOnlyTheLampsInSight) {
   const auto names = [&] {
     return browser
         .Run(
-            "return [...document.querySelector('canvas').querySelectorAll('button')]"
+            "return document.querySelector('canvas').getAttribute('aria-owns').split(' ')"
+            ".map(id => document.getElementById(id))"
+            ".filter(e => e.getAttribute('role') === 'button')"
             ".map(b => b.textContent);")
         .get<std::vector<std::string>>();
   };
@@ -551,7 +553,7 @@ TEST(InSightTest, KeysAndAScreenReaderReachOnlyTheLampsInSight) {
     // Once the focus has gone on from where it was.
     const nlohmann::json now = browser.WaitFor(
         "const e = document.activeElement;"
-        "return e && e.tagName === 'BUTTON' && e.textContent !== " +
+        "return e && e.getAttribute('role') === 'button' && e.textContent !== " +
         nlohmann::json(before).dump() + " ? e.textContent : '';");
     ASSERT_TRUE(now.is_string() && !now.get<std::string>().empty()) << "Tab " << i;
     focused.push_back(now.get<std::string>());
