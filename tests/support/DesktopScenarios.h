@@ -132,6 +132,15 @@ TYPED_TEST_P(DesktopScenario, TwentyStartsAtTheSameInstantLeaveOneBoard) {
   EndTheGameShown(s, *game);
 }
 
+// The board that a process shows, if it shows one: told apart by the process its client names.
+template <class Player>
+std::optional<Screen::Window> BoardOf(Player& s, pid_t pid) {
+  for (const Screen::Window board : s.X().FindWindows(kBoardTitle)) {
+    if (s.X().WindowPid(board) == pid) return board;
+  }
+  return std::nullopt;
+}
+
 // A game that is stopped (SIGSTOP: a debugger, a job control's Ctrl+Z) cannot answer: the next
 // start waits a short while for its answer, then is a game of its own. Once the stopped one goes
 // on, a start finds a game that answers again, and ends without a board of its own.
@@ -139,13 +148,35 @@ TYPED_TEST_P(DesktopScenario, AStoppedGameLeavesTheNextStartAGameOfItsOwn) {
   TypeParam s;
   const pid_t stopped = s.Game().Pid();
   ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+  const auto since = std::chrono::steady_clock::now();
   const std::unique_ptr<Process> second = s.StartAgain();
-  EXPECT_TRUE(WaitUntil([&] { return Boards(s) == 2; }, std::chrono::seconds(60)))
+  // A stopped process ends only when something kills it. If something does, the failure says
+  // when and how: the screen shows one board whether the stopped game went or the second start
+  // showed none.
+  std::string stoppedEnd;
+  const auto watchStopped = [&] {
+    if (!stoppedEnd.empty() || s.Running()) return;
+    const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - since);
+    stoppedEnd = "within " + std::to_string(after.count()) + " ms of the second start, exit code " +
+                 std::to_string(s.Game().WaitForExit(std::chrono::seconds(0)).value_or(-1));
+  };
+  // The second start's own board, by its process: counted, the boards would take a stopped game
+  // that went for a second start that showed nothing.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        watchStopped();
+        return BoardOf(s, second->Pid()).has_value();
+      },
+      std::chrono::seconds(60)))
       << "the start beside a stopped game shows no board of its own; it said: " << second->Output()
-      << "\nthe stopped game is " << (s.Running() ? "there" : "gone") << " and said: " << s.Said()
       << "\nwindows:\n"
       << s.X().Tree();
   EXPECT_TRUE(second->Running()) << second->Output();
+  watchStopped();
+  ASSERT_TRUE(stoppedEnd.empty()) << "the stopped game was ended while it was stopped, "
+                                  << stoppedEnd << "; it said: " << s.Said();
+  EXPECT_TRUE(BoardOf(s, stopped).has_value()) << "the stopped game's board stays";
   ASSERT_EQ(kill(stopped, SIGCONT), 0);
   const std::unique_ptr<Process> third = s.StartAgain();
   EXPECT_EQ(third->WaitForExit(std::chrono::seconds(30)), 0) << third->Output();

@@ -606,6 +606,25 @@ std::vector<std::string> XClient::AtomNames(Window window, const std::string& pr
   return names;
 }
 
+std::optional<long> XClient::WindowPid(Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), 0, 1, False,
+                         XA_CARDINAL, &type, &format, &items, &after, &data) != Success ||
+      data == nullptr) {
+    return std::nullopt;
+  }
+  // Xlib hands 32-bit items over as longs.
+  const std::optional<long> pid = format == 32 && items == 1
+                                      ? std::optional<long>(*reinterpret_cast<const long*>(data))
+                                      : std::nullopt;
+  XFree(data);
+  return pid;
+}
+
 std::optional<std::array<long, 4>> XClient::FrameExtents(Window window) {
   Atom type = 0;
   int format = 0;

@@ -153,6 +153,8 @@ class XClient final : public Screen {
   // The frame as the player sees it, in root coordinates: the client grown by the frame extents
   // where the window manager tells them, else the frame window.
   Rect VisibleFrame(Window window);
+  // The process that shows the window, as its client tells (_NET_WM_PID), if it tells.
+  std::optional<long> WindowPid(Window window);
   // The name the window manager gives itself (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK
   // window); empty while none has announced itself.
   std::string WindowManagerName();
