@@ -32,7 +32,7 @@ var LibraryLampenring = {
       });
       // The viewport's size, and its device pixel ratio (the browser's zoom, another screen): the
       // program lays the game out again.
-      var relayout = function() { LR.push([7, 0, 0, 0, 0, 0, 0, 0]); };
+      var relayout = function() { LR.push([{{{ PageEvent.Layout }}}, 0, 0, 0, 0, 0, 0, 0]); };
       window.addEventListener('resize', relayout);
       var watchRatio = function() {
         var query = window.matchMedia('(resolution: ' + LR.ratio() + 'dppx)');
@@ -57,6 +57,8 @@ var LibraryLampenring = {
         });
       }]);
     },
+    // An event: [kind (PageEvent, of PageEvents.def), window, button, buttons, x, y, modifiers,
+    // serial], as WebBackend.h's Event reads it.
     push: function(event) {
       LR.queue.push(event);
       if (LR.waiter) {
@@ -116,30 +118,31 @@ var LibraryLampenring = {
         // The keyboard comes with the press, as to a window that is clicked; within the window
         // it stays on the reader's element of the focused control.
         if (!c.contains(document.activeElement)) c.focus({preventScroll: true});
-        LR.pointer(w, 1, e);
+        LR.pointer(w, {{{ PageEvent.Press }}}, e);
       });
       c.addEventListener('pointermove', function(e) {
         if (e.button >= 0) {
           // Another button pressed or let go while one is held: the page tells it as a move.
-          LR.pointer(w, (e.buttons & (1 << [0, 2, 1, 3, 4][Math.min(e.button, 4)])) ? 1 : 2, e);
+          LR.pointer(w, (e.buttons & (1 << [0, 2, 1, 3, 4][Math.min(e.button, 4)]))
+                            ? {{{ PageEvent.Press }}} : {{{ PageEvent.Release }}}, e);
           return;
         }
-        LR.pointer(w, 3, e);
+        LR.pointer(w, {{{ PageEvent.Move }}}, e);
       });
       c.addEventListener('pointerup', function(e) {
         e.preventDefault();
         if (e.buttons === 0) LR.captured = 0;
-        LR.pointer(w, 2, e);
+        LR.pointer(w, {{{ PageEvent.Release }}}, e);
       });
       c.addEventListener('pointercancel', function(e) {
         LR.captured = 0;
-        LR.pointer(w, 2, e);
+        LR.pointer(w, {{{ PageEvent.Release }}}, e);
       });
       c.addEventListener('lostpointercapture', function() {
         if (LR.captured === w.id) LR.captured = 0;
       });
       c.addEventListener('pointerleave', function() {
-        if (LR.captured !== w.id) LR.push([4, w.id, 0, 0, 0, 0, 0, 0]);
+        if (LR.captured !== w.id) LR.push([{{{ PageEvent.Leave }}}, w.id, 0, 0, 0, 0, 0, 0]);
       });
       c.addEventListener('keydown', function(e) {
         var key = {Tab: 1, Enter: 2, Escape: 3, ' ': 4, ArrowLeft: 5, ArrowUp: 6, ArrowRight: 7,
@@ -147,7 +150,7 @@ var LibraryLampenring = {
         if (!key) return;
         // The keys the game takes are its own, not the page's (scrolling, leaving the canvas).
         e.preventDefault();
-        LR.push([8, w.id, key, e.repeat ? 1 : 0, 0, 0, LR.modifiers(e), 0]);
+        LR.push([{{{ PageEvent.Key }}}, w.id, key, e.repeat ? 1 : 0, 0, 0, LR.modifiers(e), 0]);
       });
       // The window has the keyboard while the canvas or one of its reader elements has it
       // (their keys reach the listener above); a move between them is no change.
@@ -157,10 +160,10 @@ var LibraryLampenring = {
           // what the keys act on, so the page's goes back to it.
           (w.focused || c).focus({preventScroll: true});
         }
-        if (!c.contains(e.relatedTarget)) LR.push([9, w.id, 1, 0, 0, 0, 0, 0]);
+        if (!c.contains(e.relatedTarget)) LR.push([{{{ PageEvent.Focus }}}, w.id, 1, 0, 0, 0, 0, 0]);
       });
       c.addEventListener('focusout', function(e) {
-        if (!c.contains(e.relatedTarget)) LR.push([9, w.id, 0, 0, 0, 0, 0, 0]);
+        if (!c.contains(e.relatedTarget)) LR.push([{{{ PageEvent.Focus }}}, w.id, 0, 0, 0, 0, 0, 0]);
       });
       // The page's own meanings of the buttons (a menu, scrolling, going back) are not the game's.
       ['contextmenu', 'mousedown', 'mouseup', 'auxclick', 'dragstart', 'selectstart']
@@ -198,7 +201,7 @@ var LibraryLampenring = {
             if (role !== 'indicator') {
               e.addEventListener('click', function(event) {
                 event.preventDefault();
-                LR.push([10, w.id, Number(key), 0, 0, 0, 0, 0]);
+                LR.push([{{{ PageEvent.ReaderPress }}}, w.id, Number(key), 0, 0, 0, 0, 0]);
               });
             }
           }
@@ -257,7 +260,7 @@ var LibraryLampenring = {
     if (ms < 0) return;
     LR.timer = setTimeout(function() {
       LR.timer = 0;
-      LR.push([5, 0, 0, 0, 0, 0, 0, 0]);
+      LR.push([{{{ PageEvent.Wake }}}, 0, 0, 0, 0, 0, 0, 0]);
     }, ms);
   },
   lr_now: function() { return performance.now(); },
@@ -510,7 +513,7 @@ var LibraryLampenring = {
         before.focus({preventScroll: true});
       }
       if (LR.message === dialog) LR.message = null;
-      LR.push([6, 0, result, 0, 0, 0, 0, serial]);
+      LR.push([{{{ PageEvent.MessageClosed }}}, 0, result, 0, 0, 0, 0, serial]);
     };
     captions.forEach(function(caption, index) {
       var b = document.createElement('button');
