@@ -21,8 +21,6 @@ var LibraryLampenring = {
     measure: null,
     // The message's close button as a reader says it, in the game's language.
     closeLabel: '',
-    // The first picture handed to a canvas, on the page's clock (for the benchmark).
-    firstPut: 0,
 
     init: function() {
       // The buttons held, wherever the pointer is: also while a message has the page.
@@ -366,10 +364,6 @@ var LibraryLampenring = {
     var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w.pw * w.ph * 4), w.pw,
                              w.ph);
     w.context.putImageData(data, 0, 0, x, y, width, height);
-    if (!LR.firstPut) {
-      LR.firstPut = performance.now();
-      window.lampenringFirstPaint = LR.firstPut;
-    }
   },
   lr_window_shape__deps: ['$LR'],
   lr_window_shape: function(id, rects, count) {
