@@ -46,8 +46,8 @@ TEST(EndedPageTest, ItsButtonStartsAnotherGameThatPlaysAndEndsAsTheFirst) {
   EXPECT_EQ(browser.Run("return document.querySelectorAll('canvas').length;"), 0);
 
   browser.Run("window.__before = true; document.getElementById('lampenring-again').click();");
-  ASSERT_TRUE(
-      browser.WaitFor("return !window.__before && window.__lampenringFirstPaint || 0;").is_number());
+  ASSERT_TRUE(browser.WaitFor("return !window.__before && window.__lampenringFirstPaint || 0;")
+                  .is_number());
   EXPECT_EQ(browser.Run("return [...document.querySelectorAll('canvas')].filter("
                         "c => c.getClientRects().length > 0).length;"),
             1)
