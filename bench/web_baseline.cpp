@@ -21,7 +21,6 @@ EM_JS(void, baseline_show, (const std::uint8_t* rgba, int width, int height), {
   var picture =
       new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
   context.putImageData(picture, 0, 0);
-  window.lampenringFirstPaint = performance.now();
   context.font = 'bold 13px Arial, "Liberation Sans", sans-serif';
   context.fillText('Schalte mit sieben', 150, 220);
 });

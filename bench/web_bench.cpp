@@ -326,7 +326,7 @@ int main(int argc, char** argv) {
   // The game's page at rest, then pressed, in the session's own tab.
   Page& ours = pages.front();
   browser.Navigate(ours.server->Url(ours.file));
-  browser.WaitFor("return window.lampenringFirstPaint || 0;", std::chrono::seconds(20));
+  browser.WaitFor("return window.__lampenringFirstPaint || 0;", std::chrono::seconds(20));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const int timersBefore = browser.Run("return window.__bench.timers;").get<int>();
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -347,13 +347,13 @@ int main(int argc, char** argv) {
     browser.Run("window.__pressAt = 0;");
     browser.Click(board[0].get<double>() + lamp.x + 0.5, board[1].get<double>() + lamp.y + 0.5);
     const nlohmann::json took = browser.WaitFor(
-        "return window.__pressAt && window.lampenringLastPaint > window.__pressAt"
-        " ? window.lampenringLastPaint - window.__pressAt : 0;",
+        "return window.__pressAt && window.__lampenringLastPaint > window.__pressAt"
+        " ? window.__lampenringLastPaint - window.__pressAt : 0;",
         std::chrono::seconds(5));
     if (i >= 4 && took.is_number()) {
       press.push_back(took.get<double>() * 1000);
       fromStamp.push_back(
-          browser.Run("return window.lampenringLastPaint - window.__pressStamp;").get<double>() *
+          browser.Run("return window.__lampenringLastPaint - window.__pressStamp;").get<double>() *
           1000);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

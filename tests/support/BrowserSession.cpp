@@ -198,8 +198,9 @@ std::string FindOnPath(const char* setting, const char* name) {
 }
 
 // Every message of the page's scripts, and every error nobody caught, kept where the test can
-// read them; put in before any script of the page runs.
-constexpr const char* kLogHook = R"JS(
+// read them; and the page's first and latest picture on a canvas of its own (BrowserSession.h).
+// Put in before any script of the page runs, where the engine can.
+constexpr const char* kPageHook = R"JS(
 (function() {
   const log = window.__lampenringLog = [];
   const errors = window.__lampenringErrors = [];
@@ -218,6 +219,34 @@ constexpr const char* kLogHook = R"JS(
   document.addEventListener('securitypolicyviolation',
                             e => errors.push('refused by the page\'s policy: ' + e.blockedURI +
                                              ' (' + e.violatedDirective + ')'));
+  // A picture handed to a canvas on the page, as the page's own scripts draw: a canvas off the
+  // page (the game's text masks, a test's own) shows nothing. The time after the call, as the
+  // page's clock has it.
+  const painted = () => {
+    const now = performance.now();
+    window.__lampenringLastPaint = now;
+    if (!window.__lampenringFirstPaint) window.__lampenringFirstPaint = now;
+  };
+  const proto = CanvasRenderingContext2D.prototype;
+  for (const name of ['putImageData', 'drawImage']) {
+    const original = proto[name];
+    proto[name] = function(...args) {
+      const result = original.apply(this, args);
+      if (this.canvas.isConnected) painted();
+      return result;
+    };
+  }
+  // Put in once the page had loaded (WebKitGTK): a canvas that holds a picture already was
+  // painted before the hook came, at a time no one can tell any more.
+  if (document.readyState !== 'loading') {
+    for (const canvas of document.querySelectorAll('canvas')) {
+      const context = canvas.width && canvas.height ? canvas.getContext('2d') : null;
+      if (context && context.getImageData(0, 0, canvas.width, canvas.height).data.some(v => v)) {
+        painted();
+        break;
+      }
+    }
+  }
 })();
 )JS";
 
@@ -766,7 +795,7 @@ void BrowserSession::StartChromium() {
     devToolsPort_ = std::stoi(debugger.substr(debugger.rfind(':') + 1));
   }
   Call("POST", "/session/" + session_ + "/goog/cdp/execute",
-       {{"cmd", "Page.addScriptToEvaluateOnNewDocument"}, {"params", {{"source", kLogHook}}}});
+       {{"cmd", "Page.addScriptToEvaluateOnNewDocument"}, {"params", {{"source", kPageHook}}}});
   // The page is in the active window, as a player's is: it has the keyboard, and focus moves
   // within it. Whether a headless window counts as active is the browser's whim (Chromium 150,
   // Debian 12's release, says no; 156, its security update, yes), and with none the page gets no
@@ -862,7 +891,7 @@ void BrowserSession::StartFirefox() {
     Fail("Firefox's page never got the keyboard");
   }
   Bidi("script.addPreloadScript",
-       {{"functionDeclaration", std::string("() => {") + kLogHook + "}"}});
+       {{"functionDeclaration", std::string("() => {") + kPageHook + "}"}});
 }
 
 BrowserSession::~BrowserSession() {
@@ -916,7 +945,7 @@ nlohmann::json BrowserSession::Bidi(const std::string& method, const nlohmann::j
 
 void BrowserSession::Hook() {
   // WebKitGTK's driver has no script before the page's own: the listener comes once it loaded.
-  if (options_.engine == Engine::WebKitGTK) Run(std::string(kLogHook));
+  if (options_.engine == Engine::WebKitGTK) Run(std::string(kPageHook));
 }
 
 void BrowserSession::Navigate(const std::string& url) {

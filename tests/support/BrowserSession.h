@@ -149,6 +149,11 @@ class BrowserSession {
   // there what a page says while it loads is not heard.
   [[nodiscard]] std::vector<std::string> TakeLog();
   [[nodiscard]] std::vector<std::string> TakeErrors();
+  // Every page the session loads has its first and its latest picture handed to a canvas of the
+  // page in `window.__lampenringFirstPaint` and `window.__lampenringLastPaint` (performance.now()
+  // after the putImageData or drawImage), set by the session, not by the page, which ships no
+  // hook of a test's. In WebKitGTK, where the session comes after the page's first scripts, a
+  // picture drawn before is taken as painted when the session came.
 
  private:
   void StartChromium();

@@ -4,18 +4,14 @@
 // and draws on any screen without a word of what it cannot show there.
 #include "Display.h"
 
-#ifdef LAMPENRING_HAVE_XCB
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
-#endif
 
 namespace toolkit::qt {
-
-#ifdef LAMPENRING_HAVE_XCB
 
 namespace {
 
@@ -78,13 +74,5 @@ std::optional<DisplayFacts> AskTheDisplay() {
   xcb_disconnect(connection);
   return facts;
 }
-
-#else
-
-std::optional<DisplayFacts> AskTheDisplay() {
-  return std::nullopt;
-}
-
-#endif
 
 }  // namespace toolkit::qt

@@ -21,13 +21,9 @@
 
 #include "X11.h"
 
-#ifdef LAMPENRING_HAVE_XCB
 #include <xcb/xcb.h>
-#endif
 
 namespace toolkit::qt {
-
-#ifdef LAMPENRING_HAVE_XCB
 
 namespace {
 
@@ -281,13 +277,5 @@ backend::InstanceClaim X11ClaimTheOneGame(const std::string& name, void (*forwar
   }
   return found;
 }
-
-#else
-
-backend::InstanceClaim X11ClaimTheOneGame(const std::string& /*name*/, void (* /*forward*/)()) {
-  return {};
-}
-
-#endif
 
 }  // namespace toolkit::qt

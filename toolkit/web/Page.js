@@ -21,8 +21,6 @@ var LibraryLampenring = {
     measure: null,
     // The message's close button as a reader says it, in the game's language.
     closeLabel: '',
-    // The first picture handed to a canvas, on the page's clock (for the benchmark).
-    firstPut: 0,
 
     init: function() {
       // The buttons held, wherever the pointer is: also while a message has the page.
@@ -38,7 +36,7 @@ var LibraryLampenring = {
       });
       // The viewport's size, and its device pixel ratio (the browser's zoom, another screen): the
       // program lays the game out again.
-      var relayout = function() { LR.push([7, 0, 0, 0, 0, 0, 0, 0]); };
+      var relayout = function() { LR.push([{{{ PageEvent.Layout }}}, 0, 0, 0, 0, 0, 0, 0]); };
       window.addEventListener('resize', relayout);
       var watchRatio = function() {
         var query = window.matchMedia('(resolution: ' + LR.ratio() + 'dppx)');
@@ -63,6 +61,8 @@ var LibraryLampenring = {
         });
       }]);
     },
+    // An event: [kind (PageEvent, of PageEvents.def), window, button, buttons, x, y, modifiers,
+    // serial], as WebBackend.h's Event reads it.
     push: function(event) {
       LR.queue.push(event);
       if (LR.waiter) {
@@ -118,7 +118,7 @@ var LibraryLampenring = {
       if (!key) return;
       // The keys the game takes are its own, not the page's (scrolling, leaving the canvas).
       e.preventDefault();
-      LR.push([8, w.id, key, e.repeat ? 1 : 0, 0, 0, LR.modifiers(e), 0]);
+      LR.push([{{{ PageEvent.Key }}}, w.id, key, e.repeat ? 1 : 0, 0, 0, LR.modifiers(e), 0]);
     },
     // The game pixel of the window's client under the pointer.
     at: function(w, e) {
@@ -142,30 +142,31 @@ var LibraryLampenring = {
         // The keyboard comes with the press, as to a window that is clicked; within the window
         // it stays on the reader's element of the focused control.
         if (!LR.holds(w, document.activeElement)) c.focus({preventScroll: true});
-        LR.pointer(w, 1, e);
+        LR.pointer(w, {{{ PageEvent.Press }}}, e);
       });
       c.addEventListener('pointermove', function(e) {
         if (e.button >= 0) {
           // Another button pressed or let go while one is held: the page tells it as a move.
-          LR.pointer(w, (e.buttons & (1 << [0, 2, 1, 3, 4][Math.min(e.button, 4)])) ? 1 : 2, e);
+          LR.pointer(w, (e.buttons & (1 << [0, 2, 1, 3, 4][Math.min(e.button, 4)]))
+                            ? {{{ PageEvent.Press }}} : {{{ PageEvent.Release }}}, e);
           return;
         }
-        LR.pointer(w, 3, e);
+        LR.pointer(w, {{{ PageEvent.Move }}}, e);
       });
       c.addEventListener('pointerup', function(e) {
         e.preventDefault();
         if (e.buttons === 0) LR.captured = 0;
-        LR.pointer(w, 2, e);
+        LR.pointer(w, {{{ PageEvent.Release }}}, e);
       });
       c.addEventListener('pointercancel', function(e) {
         LR.captured = 0;
-        LR.pointer(w, 2, e);
+        LR.pointer(w, {{{ PageEvent.Release }}}, e);
       });
       c.addEventListener('lostpointercapture', function() {
         if (LR.captured === w.id) LR.captured = 0;
       });
       c.addEventListener('pointerleave', function() {
-        if (LR.captured !== w.id) LR.push([4, w.id, 0, 0, 0, 0, 0, 0]);
+        if (LR.captured !== w.id) LR.push([{{{ PageEvent.Leave }}}, w.id, 0, 0, 0, 0, 0, 0]);
       });
       // The keys on the canvas and on its reader items alike are the window's; a move of the
       // focus between them is no change.
@@ -179,9 +180,9 @@ var LibraryLampenring = {
           }
           // The window a reader's caret held loses the keyboard only now, to this one.
           var kept = LR.kept === w.id;
-          if (LR.kept && !kept) LR.push([9, LR.kept, 0, 0, 0, 0, 0, 0]);
+          if (LR.kept && !kept) LR.push([{{{ PageEvent.Focus }}}, LR.kept, 0, 0, 0, 0, 0, 0]);
           LR.kept = 0;
-          if (!kept && !LR.holds(w, e.relatedTarget)) LR.push([9, w.id, 1, 0, 0, 0, 0, 0]);
+          if (!kept && !LR.holds(w, e.relatedTarget)) LR.push([{{{ PageEvent.Focus }}}, w.id, 1, 0, 0, 0, 0, 0]);
         });
         target.addEventListener('focusout', function(e) {
           if (LR.holds(w, e.relatedTarget)) return;
@@ -193,7 +194,7 @@ var LibraryLampenring = {
             LR.kept = w.id;
             return;
           }
-          LR.push([9, w.id, 0, 0, 0, 0, 0, 0]);
+          LR.push([{{{ PageEvent.Focus }}}, w.id, 0, 0, 0, 0, 0, 0]);
         });
       });
       // The page's own meanings of the buttons (a menu, scrolling, going back) are not the game's.
@@ -235,7 +236,7 @@ var LibraryLampenring = {
             if (role !== 'indicator') {
               e.addEventListener('click', function(event) {
                 event.preventDefault();
-                LR.push([10, w.id, Number(key), 0, 0, 0, 0, 0]);
+                LR.push([{{{ PageEvent.ReaderPress }}}, w.id, Number(key), 0, 0, 0, 0, 0]);
               });
             }
           }
@@ -307,7 +308,7 @@ var LibraryLampenring = {
     if (ms < 0) return;
     LR.timer = setTimeout(function() {
       LR.timer = 0;
-      LR.push([5, 0, 0, 0, 0, 0, 0, 0]);
+      LR.push([{{{ PageEvent.Wake }}}, 0, 0, 0, 0, 0, 0, 0]);
     }, ms);
   },
   lr_now: function() { return performance.now(); },
@@ -423,10 +424,6 @@ var LibraryLampenring = {
     var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w.pw * w.ph * 4), w.pw,
                              w.ph);
     w.context.putImageData(data, 0, 0, x, y, width, height);
-    if (!LR.firstPut) {
-      LR.firstPut = performance.now();
-      window.lampenringFirstPaint = LR.firstPut;
-    }
   },
   lr_window_shape__deps: ['$LR'],
   lr_window_shape: function(id, rects, count) {
@@ -570,7 +567,7 @@ var LibraryLampenring = {
         before.focus({preventScroll: true});
       }
       if (LR.message === dialog) LR.message = null;
-      LR.push([6, 0, result, 0, 0, 0, 0, serial]);
+      LR.push([{{{ PageEvent.MessageClosed }}}, 0, result, 0, 0, 0, 0, serial]);
     };
     captions.forEach(function(caption, index) {
       var b = document.createElement('button');

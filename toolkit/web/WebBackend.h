@@ -34,17 +34,9 @@ namespace toolkit::web {
 
 // What the page queues for the program, in the order it happened.
 enum class EventKind : std::int32_t {
-  None = 0,
-  Press = 1,
-  Release = 2,
-  Move = 3,
-  Leave = 4,
-  Wake = 5,           // the one wake-up of the deferred calls
-  MessageClosed = 6,  // `button`: the index of the button that closed it, or -1
-  Layout = 7,         // the viewport or the device pixel ratio changed
-  Key = 8,            // `button`: the TKey pressed; `buttons`: 1 for a repeat of a key held
-  Focus = 9,          // `button`: 1 the window has the keyboard, 0 it lost it
-  ReaderPress = 10,   // `button`: the reader item pressed through the page's element of it
+#define LR_PAGE_EVENT(name, number) name = (number),
+#include "PageEvents.def"
+#undef LR_PAGE_EVENT
 };
 
 // One event as the page hands it over: positions in the game's pixels of the window's client.

@@ -37,7 +37,7 @@ class GamePage {
     return browser_
         .WaitFor(
             "const c = document.querySelector('canvas.lampenring-form');"
-            "return !!window.lampenringFirstPaint && !!c && !c.hidden;",
+            "return !!window.__lampenringFirstPaint && !!c && !c.hidden;",
             timeout)
         .get<bool>();
   }

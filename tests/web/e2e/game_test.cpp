@@ -21,7 +21,7 @@ TEST(EndedPageTest, ItsButtonStartsAnotherGameThatPlaysAndEndsAsTheFirst) {
   StaticServer server(LAMPENRING_WEB_DIR);
   BrowserSession browser({1280, 800, 1});
   browser.Navigate(server.Url("checked/lampenring.html"));
-  ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+  ASSERT_TRUE(browser.WaitFor("return window.__lampenringFirstPaint || 0;").is_number());
   // The board's client on the page, and whether the page says the game has ended.
   const auto board = [&] {
     const nlohmann::json at = browser.Run(
@@ -46,8 +46,8 @@ TEST(EndedPageTest, ItsButtonStartsAnotherGameThatPlaysAndEndsAsTheFirst) {
   EXPECT_EQ(browser.Run("return document.querySelectorAll('canvas').length;"), 0);
 
   browser.Run("window.__before = true; document.getElementById('lampenring-again').click();");
-  ASSERT_TRUE(
-      browser.WaitFor("return !window.__before && window.lampenringFirstPaint || 0;").is_number());
+  ASSERT_TRUE(browser.WaitFor("return !window.__before && window.__lampenringFirstPaint || 0;")
+                  .is_number());
   EXPECT_EQ(browser.Run("return [...document.querySelectorAll('canvas')].filter("
                         "c => c.getClientRects().length > 0).length;"),
             1)

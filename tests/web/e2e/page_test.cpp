@@ -35,7 +35,7 @@ class PageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     browser_.Navigate(server_.Url("lampenring.html"));
-    ASSERT_TRUE(browser_.WaitFor("return window.lampenringFirstPaint || 0;").is_number())
+    ASSERT_TRUE(browser_.WaitFor("return window.__lampenringFirstPaint || 0;").is_number())
         << "the board was never painted";
   }
   void TearDown() override {
@@ -145,6 +145,23 @@ TEST_F(PageTest, ThePageLetsInOnlyItsOwnFiles) {
   EXPECT_EQ(LitLamps(), 0b1000011U);
 }
 
+// The page a player gets sets no global of a test's: what the tests read of its paints the
+// session records (BrowserSession.h). Its own globals are the ones its scripts hand each other:
+// its sentences for the loading line, and the watcher's word that the game's script ran.
+TEST_F(PageTest, ThePageSetsNoGlobalOfATestsOwn) {
+  const Point lamp = testing_support::kBoardLamps.at(0);
+  browser_.Click(X(lamp), Y(lamp));
+  ASSERT_TRUE(testing_support::WaitUntil(
+      [&] { return BoardPixel(browser_.Shot(), lamp) == testing_support::kLampOn; }));
+  EXPECT_EQ(LitLamps(), 0b1000011U);
+  EXPECT_GT(browser_.Run("return window.__lampenringLastPaint;").get<double>(),
+            browser_.Run("return window.__lampenringFirstPaint;").get<double>())
+      << "the press's answer is painted after the first picture";
+  EXPECT_EQ(browser_.Run("return Object.getOwnPropertyNames(window).filter("
+                         "n => /lampenring/i.test(n) && !n.startsWith('__lampenring')).sort();"),
+            nlohmann::json({"lampenringPageTexts", "lampenringRan"}));
+}
+
 // A finger drags the board as the left button does, along its path.
 TEST_F(PageTest, AFingerDragsTheBoardAlongItsPath) {
   const auto boardAt = [&] {
@@ -216,7 +233,7 @@ TEST(HighDensityPageTest, TheGameIsDrawnAtTheDevicesResolutionAtTwiceTheDensity)
   StaticServer server(LAMPENRING_WEB_DIR);
   BrowserSession browser({kViewportWidth, kViewportHeight, 2});
   browser.Navigate(server.Url("lampenring.html"));
-  ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+  ASSERT_TRUE(browser.WaitFor("return window.__lampenringFirstPaint || 0;").is_number());
   EXPECT_EQ(browser.Run("const r = document.querySelector('canvas').getBoundingClientRect();"
                         "return [r.left, r.top, r.width, r.height];"),
             nlohmann::json({kBoard.x, kBoard.y, 610, 560}));
@@ -283,7 +300,7 @@ TEST(PageLanguageTest, ThePageSpeaksTheLanguageTheGameChose) {
     options.languages = c.browser;
     BrowserSession browser{options};
     browser.Navigate(server.Url(std::string("lampenring.html") + c.query));
-    ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+    ASSERT_TRUE(browser.WaitFor("return window.__lampenringFirstPaint || 0;").is_number());
     EXPECT_EQ(browser.Run("return document.documentElement.lang;"), c.language);
     EXPECT_EQ(browser.Run("return document.getElementById('lampenring-loading').textContent;"),
               Text(kLoading, c.language))

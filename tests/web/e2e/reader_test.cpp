@@ -55,7 +55,7 @@ class ReaderTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     browser_.Navigate(server_.Url(GetParam()));
-    ASSERT_TRUE(browser_.WaitFor("return window.lampenringFirstPaint || 0;").is_number())
+    ASSERT_TRUE(browser_.WaitFor("return window.__lampenringFirstPaint || 0;").is_number())
         << "the board was never painted";
     browser_.DevTools("Accessibility.enable", nlohmann::json::object());
   }

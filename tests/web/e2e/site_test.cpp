@@ -104,7 +104,7 @@ TEST(SiteTest, OnASlowLineThePageSaysItIsLoadingUntilTheBoardComes) {
   EXPECT_EQ(first["loading"], true) << "the first paint with words in it is the loading line";
   EXPECT_EQ(first["canvases"], 0);
   EXPECT_LT(first["at"].get<double>(),
-            browser.Run("return window.lampenringFirstPaint;").get<double>() - 1000)
+            browser.Run("return window.__lampenringFirstPaint;").get<double>() - 1000)
       << "well before the board";
   EXPECT_EQ(browser.TakeErrors(), std::vector<std::string>{});
 }

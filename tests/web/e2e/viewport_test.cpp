@@ -100,7 +100,7 @@ class ViewportTest : public ::testing::TestWithParam<Viewport> {
  protected:
   void SetUp() override {
     browser_.Navigate(server_.Url("lampenring.html"));
-    ASSERT_TRUE(browser_.WaitFor("return window.lampenringFirstPaint || 0;").is_number())
+    ASSERT_TRUE(browser_.WaitFor("return window.__lampenringFirstPaint || 0;").is_number())
         << "the board was never painted";
     ratio_ = browser_.Run("return devicePixelRatio;").get<double>();
     Measure();
@@ -510,7 +510,7 @@ TEST(InSightTest, KeysAndAScreenReaderReachOnlyTheLampsInSight) {
   StaticServer server(LAMPENRING_WEB_DIR);
   BrowserSession browser({1280, 800, 1});
   browser.Navigate(server.Url("lampenring.html"));
-  ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+  ASSERT_TRUE(browser.WaitFor("return window.__lampenringFirstPaint || 0;").is_number());
   const auto left = [&] {
     return browser.Run("return document.querySelector('canvas').getBoundingClientRect().left;")
         .get<double>();
@@ -574,7 +574,7 @@ TEST(ZoomChangeTest, TheGameGrowsWithTheZoomWhileItRuns) {
   StaticServer server(LAMPENRING_WEB_DIR);
   BrowserSession browser({1280, 800, 1});
   browser.Navigate(server.Url("lampenring.html"));
-  ASSERT_TRUE(browser.WaitFor("return window.lampenringFirstPaint || 0;").is_number());
+  ASSERT_TRUE(browser.WaitFor("return window.__lampenringFirstPaint || 0;").is_number());
   const auto scale = [&] {
     return browser.Run("return document.querySelector('canvas').width / 610;").get<double>();
   };
