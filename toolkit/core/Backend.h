@@ -47,6 +47,23 @@ namespace toolkit::backend {
 // The mouse buttons' part of a shift state.
 inline constexpr TShiftState kMouseButtonFlags = ssLeft | ssRight | ssMiddle | ssExtra1 | ssExtra2;
 
+// The shift state's flag of one mouse button.
+constexpr TShiftState ButtonFlag(TMouseButton button) {
+  switch (button) {
+    case mbLeft:
+      return ssLeft;
+    case mbRight:
+      return ssRight;
+    case mbMiddle:
+      return ssMiddle;
+    case mbExtra1:
+      return ssExtra1;
+    case mbExtra2:
+      return ssExtra2;
+  }
+  return 0;
+}
+
 // Drawing, exactly: no antialiasing, no blending but "covered or not". Coordinates are the window's
 // client coordinates; whatever falls outside the clip is not drawn.
 class Painter {

@@ -32,22 +32,6 @@ std::map<THandle, TForm*>& HandleRegistry() {
   return registry;
 }
 
-TShiftState ButtonFlag(TMouseButton button) {
-  switch (button) {
-    case mbLeft:
-      return ssLeft;
-    case mbRight:
-      return ssRight;
-    case mbMiddle:
-      return ssMiddle;
-    case mbExtra1:
-      return ssExtra1;
-    case mbExtra2:
-      return ssExtra2;
-  }
-  return 0;
-}
-
 // How long the pointer rests on a control before its hint shows, and how long the hint stays.
 constexpr int kHintPauseMs = 500;
 constexpr int kHintHidePauseMs = 5000;
@@ -347,7 +331,7 @@ void TForm::MouseDown(TMouseButton button, TShiftState shift, TPoint client) {
     if (Application->keyboard_form_ != this) TakeKeys();
     if (capture_ != nullptr && capture_->GetTabStop() && capture_ != focused_) Focus(capture_);
   }
-  captured_buttons_ |= ButtonFlag(button);
+  captured_buttons_ |= backend::ButtonFlag(button);
   TControl* target = capture_;
   if (target == nullptr) return;
   const TPoint at = client - target->BoundsRect().TopLeft();
@@ -371,7 +355,7 @@ void TForm::MouseUp(TMouseButton button, TShiftState shift, TPoint client) {
   TControl* target = capture_;
   if (Pressed()) {
     // Let go before the handler runs: a message it opens must find no press of this form.
-    captured_buttons_ &= ~ButtonFlag(button);
+    captured_buttons_ &= ~backend::ButtonFlag(button);
     if (!Pressed()) capture_ = nullptr;
   } else {
     // A release without its press here (it went to a message, say) goes where the pointer is.
@@ -804,7 +788,7 @@ void TForm::EndPressesNoLongerHeld() {
   if (!Pressed()) return;
   const TShiftState held = backend::Platform().ButtonsHeld() & backend::kMouseButtonFlags;
   for (const TMouseButton button : {mbLeft, mbRight, mbMiddle, mbExtra1, mbExtra2}) {
-    const TShiftState flag = ButtonFlag(button);
+    const TShiftState flag = backend::ButtonFlag(button);
     if ((captured_buttons_ & flag) == 0 || (held & flag) != 0) continue;
     TControl* target = capture_;
     captured_buttons_ &= ~flag;

@@ -41,22 +41,6 @@ TMouseButton ToMouseButton(Button button) {
   return mbExtra2;
 }
 
-TShiftState FlagOf(Button button) {
-  switch (ToMouseButton(button)) {
-    case mbLeft:
-      return ssLeft;
-    case mbRight:
-      return ssRight;
-    case mbMiddle:
-      return ssMiddle;
-    case mbExtra1:
-      return ssExtra1;
-    case mbExtra2:
-      return ssExtra2;
-  }
-  return 0;
-}
-
 HeadlessWindow& WindowOf(TForm& form) {
   return static_cast<HeadlessWindow&>(form.Native());
 }
@@ -82,7 +66,7 @@ class HeadlessDriver final : public testing::Driver {
                            std::abs(last_press_->where.y - input.client.y) <= kDoubleClickReach;
         last_press_ =
             twice ? std::nullopt : std::optional<LastPress>({input.button, clock_, input.client});
-        held_ |= FlagOf(input.button);
+        held_ |= backend::ButtonFlag(ToMouseButton(input.button));
         App().SetButtonsHeld(held_);
         App().Focus(&window);
         const TShiftState twiceFlag = twice ? TShiftState{ssDouble} : TShiftState{0};
@@ -90,7 +74,7 @@ class HeadlessDriver final : public testing::Driver {
         break;
       }
       case MouseKind::Release:
-        held_ &= ~FlagOf(input.button);
+        held_ &= ~backend::ButtonFlag(ToMouseButton(input.button));
         App().SetButtonsHeld(held_);
         events.MouseUp(ToMouseButton(input.button), modifiers | held_, input.client);
         break;
