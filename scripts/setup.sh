@@ -20,7 +20,7 @@ tests=(googletest libgtest-dev xvfb xauth openbox libx11-dev libxext-dev libxtst
        g++-mingw-w64-x86-64-posix libxml2-utils lintian reuse x11-xserver-utils dbus
        mutter kwin-x11 kwin-style-breeze metacity wine wine64 nsis zip fontconfig icoutils
        at-spi2-core python3-pyatspi orca speech-dispatcher locales
-       emscripten fonttools python3-brotli chromium chromium-driver libpng-dev
+       emscripten llvm fonttools python3-brotli chromium chromium-driver libpng-dev
        firefox-esr webkit2gtk-driver)
 
 case $purpose in
@@ -33,8 +33,10 @@ case $purpose in
   # installer; and Wine to start the exe here.
   windows) wanted=(cmake ninja-build nlohmann-json3-dev gettext g++-mingw-w64-x86-64-posix
                    binutils-mingw-w64-x86-64 nsis wine wine64 fonts-liberation) ;;
-  # The page (scripts/web.sh): Emscripten, and fonttools to cut the carried face down for it.
-  web) wanted=(cmake ninja-build nlohmann-json3-dev gettext emscripten fonttools python3-brotli) ;;
+  # The page (scripts/web.sh): Emscripten; LLVM's own llvm-nm and llvm-cxxfilt, by which the
+  # build finds the functions that may catch; and fonttools to cut the carried face down for it.
+  web) wanted=(cmake ninja-build nlohmann-json3-dev gettext emscripten llvm fonttools
+               python3-brotli) ;;
   -h|--help) script_help; exit 0 ;;
   *) echo "setup.sh: unknown purpose '$purpose' (play, test, bench, package, windows or web)" >&2
      exit 2 ;;
