@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,13 +45,30 @@ TEST(OneGameTest, ARunningGameTakesItsSelectionBackFromAnotherProgram) {
 TEST(OneGameTest, AnotherUsersGameOnTheSameDisplayIsThatUsersAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "starting a game as another user needs root";
   GameSession s(WindowManager::Openbox);
+  // The same program from a folder every user can reach: a build under a home of mode 0700
+  // (root's, or a user's on Debian 12) is not nobody's to start.
+  std::string folder = (std::filesystem::temp_directory_path() / "lampenring-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::filesystem::path program = std::filesystem::path(folder) / "lampenring";
+  std::filesystem::copy_file(LAMPENRING_EXECUTABLE, program);
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                  std::filesystem::perms::others_exec);
+  struct Removed {
+    std::string folder;
+    ~Removed() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } removed{folder};
   // As nobody, with no home and no runtime directory of its own, as su would leave it.
   const auto asNobody = [&] {
     return std::make_unique<Process>(
         std::vector<std::string>{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
                                  "--clear-groups", "/usr/bin/env", "-i",
                                  "DISPLAY=" + s.Server().Display(), "QT_QPA_PLATFORM=xcb",
-                                 "HOME=/nonexistent", "PATH=/usr/bin:/bin", LAMPENRING_EXECUTABLE},
+                                 "HOME=/nonexistent", "PATH=/usr/bin:/bin", program.string()},
         std::vector<std::string>{});
   };
   const std::unique_ptr<Process> theirs = asNobody();
