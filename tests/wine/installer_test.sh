@@ -25,6 +25,8 @@ installer=$3
 probe=$4
 version=$5
 fail() { echo "installer_test: $*" >&2; exit 1; }
+# A command that fails where no check expects it ends the test as set -e does, saying where.
+trap 'echo "installer_test: line $LINENO: a command ended with exit code $?, and the test with it" >&2' ERR
 wine_run() { "$session_tool" run "$session" "$@"; }
 # Wine's programs in the language of a locale: de_DE.UTF-8 ...
 in_language() { LC_ALL=$1 "$session_tool" run "$session" "${@:2}"; }
